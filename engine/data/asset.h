@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+namespace engine {
+
+class FieldVisitor;
+
+// A configuration asset: a read-only record authored as JSON under content/,
+// known by its resource path ("configs/segments").
+class Asset {
+public:
+    virtual ~Asset() = default;
+    virtual void Reflect(FieldVisitor&) {}
+    const std::string& resourcePath() const { return _resourcePath; }
+    void SetResourcePath(std::string path) { _resourcePath = std::move(path); }
+
+private:
+    std::string _resourcePath;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/data/field_visitor.h"
+
+namespace engine {
+
+class Node;
+class Scene;
+class Container;
+class Collider;
+
+// Base of everything attached to a node. Hooks default to nothing; the scene calls them.
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    // Authored fields, for loading, inspection and tests.
+    virtual void Reflect(FieldVisitor&) {}
+    // Take what the component needs from the container; runs before Awake.
+    virtual void Inject(Container&) {}
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate(float) {}
+    virtual void Update(float) {}
+    virtual void LateUpdate(float) {}
+    virtual void OnEndOfFrame() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnDestroy() {}
+
+    Node& node() const { return *_node; }
+    Scene& scene() const;
+    const std::string& typeName() const { return _typeName; }
+
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    bool isAwake() const { return _awake; }
+    bool isDestroyPending() const { return _destroyPending; }
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+
+private:
+    friend class Node;
+    friend class Scene;
+    friend class TemplateInstancer;
+
+    Node* _node = nullptr;
+    std::string _typeName;
+    bool _enabled = true;
+    bool _awake = false;
+    bool _started = false;
+    bool _enableCalled = false;  // OnEnable ran and OnDisable has not yet
+    bool _destroyPending = false;
+    bool _destroyed = false;
+};
+
+}  // namespace engine

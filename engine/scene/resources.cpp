@@ -1,0 +1,90 @@
+#include "engine/scene/resources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/data/json_field_reader.h"
+#include "engine/scene/type_registry.h"
+
+namespace engine {
+
+Resources::Resources(std::filesystem::path contentRoot) : _root(std::move(contentRoot)) {}
+Resources::~Resources() = default;
+
+std::filesystem::path Resources::FileOf(std::string_view resourcePath) const {
+    return _root / (std::string(resourcePath) + ".json");
+}
+
+std::string Resources::DisplayName(std::string_view resourcePath) const {
+    std::error_code error;
+    std::filesystem::path file = FileOf(resourcePath);
+    std::filesystem::path relative = std::filesystem::relative(file, error);
+    if (!error && !relative.empty() && relative.native().rfind("..", 0) != 0) return relative.string();
+    return file.string();
+}
+
+bool Resources::Exists(std::string_view resourcePath) const {
+    if (resourcePath.empty() || resourcePath.find("..") != std::string_view::npos) return false;
+    std::error_code error;
+    return std::filesystem::is_regular_file(FileOf(resourcePath), error);
+}
+
+const nlohmann::json& Resources::Json(std::string_view resourcePath) {
+    auto it = _documents.find(resourcePath);
+    if (it != _documents.end()) return *it->second;
+    const std::string name = DisplayName(resourcePath);
+    // Paths come from content; they stay inside the content folder.
+    if (resourcePath.empty() || resourcePath.find("..") != std::string_view::npos || resourcePath[0] == '/') {
+        throw LoadError(name, "", "a resource path inside the content folder");
+    }
+    std::ifstream in(FileOf(resourcePath), std::ios::binary);
+    if (!in) throw LoadError(name, "", "an existing, readable file");
+    auto document = std::make_unique<nlohmann::json>(nlohmann::json::parse(in, nullptr, false));
+    if (document->is_discarded()) throw LoadError(name, "", "valid JSON");
+    return *_documents.emplace(std::string(resourcePath), std::move(document)).first->second;
+}
+
+Asset& Resources::LoadAsset(std::string_view resourcePath) {
+    auto it = _assets.find(resourcePath);
+    if (it != _assets.end()) return *it->second;
+    const std::string name = DisplayName(resourcePath);
+    if (std::find(_loading.begin(), _loading.end(), resourcePath) != _loading.end()) {
+        throw LoadError(name, "", "an asset that does not refer back to itself");
+    }
+    const nlohmann::json& document = Json(resourcePath);
+    if (!document.is_object()) throw LoadError(name, "", "an object with a \"type\"");
+    auto type = document.find("type");
+    if (type == document.end() || !type->is_string()) throw LoadError(name, "/type", "the asset's type name");
+    std::unique_ptr<Asset> asset = TypeRegistry::CreateAsset(type->get<std::string>());
+    if (!asset) throw LoadError(name, "/type", "a known asset type, not \"" + type->get<std::string>() + "\"");
+    asset->SetResourcePath(std::string(resourcePath));
+
+    nlohmann::json fields = document;
+    fields.erase("type");
+    _loading.emplace_back(resourcePath);
+    try {
+        JsonFieldReader reader(*this, fields, name, "");
+        reader.Read([&](FieldVisitor& v) { asset->Reflect(v); });
+    } catch (...) {
+        _loading.pop_back();
+        throw;
+    }
+    _loading.pop_back();
+    return *_assets.emplace(std::string(resourcePath), std::move(asset)).first->second;
+}
+
+std::string Resources::ReadText(std::string_view relativeFile) const {
+    if (relativeFile.find("..") != std::string_view::npos) {
+        throw LoadError(std::string(relativeFile), "", "a file inside the content folder");
+    }
+    std::ifstream in(_root / std::string(relativeFile), std::ios::binary);
+    if (!in) throw LoadError((_root / std::string(relativeFile)).string(), "", "an existing, readable file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/data/asset.h"
+#include "engine/data/load_error.h"
+
+namespace engine {
+
+// Authored content under one folder, by resource path without extension ("configs/segments").
+// Parsed documents and loaded assets are cached and owned here for the whole run.
+class Resources {
+public:
+    explicit Resources(std::filesystem::path contentRoot);
+    ~Resources();
+    Resources(const Resources&) = delete;
+    Resources& operator=(const Resources&) = delete;
+
+    const std::filesystem::path& root() const { return _root; }
+    std::filesystem::path FileOf(std::string_view resourcePath) const;
+    // The file's name for messages, relative to the working folder where possible.
+    std::string DisplayName(std::string_view resourcePath) const;
+    bool Exists(std::string_view resourcePath) const;
+
+    // The parsed JSON document of a resource; throws LoadError.
+    const nlohmann::json& Json(std::string_view resourcePath);
+    // A configuration asset, created by the document's "type"; throws LoadError.
+    Asset& LoadAsset(std::string_view resourcePath);
+    template <class T>
+    T& Load(std::string_view resourcePath) {
+        Asset& asset = LoadAsset(resourcePath);
+        if (auto* typed = dynamic_cast<T*>(&asset)) return *typed;
+        throw LoadError(DisplayName(resourcePath), "/type", "an asset of another type");
+    }
+    // A text file below the content folder, by its relative file name ("translations/table.csv").
+    std::string ReadText(std::string_view relativeFile) const;
+
+private:
+    std::filesystem::path _root;
+    std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>> _documents;
+    std::map<std::string, std::unique_ptr<Asset>, std::less<>> _assets;
+    std::vector<std::string> _loading;  // assets being loaded, to report cycles
+};
+
+}  // namespace engine

@@ -1,0 +1,200 @@
+#include "engine/scene/scene.h"
+
+#include <algorithm>
+
+#include "engine/scene/resources.h"
+#include "engine/scene/template_instancer.h"
+
+namespace engine {
+
+Scene::Scene(std::string name, Resources& resources, const Container* parentContainer)
+    : _name(std::move(name)), _resources(resources), _container(parentContainer),
+      _root(std::make_unique<Node>(*this, "")) {}
+
+Scene::~Scene() {
+    _tearingDown = true;
+    // Components end before the systems they may still talk to.
+    for (Component* c : std::vector<Component*>(_components)) EndComponent(*c);
+    _components.clear();
+    _pendingNodes.clear();
+    _pendingComponents.clear();
+    _root.reset();
+    _systems.clear();
+}
+
+Node& Scene::CreateNode(std::string name, Node* parent) {
+    Node& target = parent ? *parent : *_root;
+    Node& node = target.AddChild(std::make_unique<Node>(*this, std::move(name)));
+    node._activeInHierarchy = target._activeInHierarchy;
+    return node;
+}
+
+Node& Scene::Instantiate(std::string_view templatePath, Node* parent) {
+    std::vector<Component*> created;
+    Node& node = TemplateInstancer(*this).Instantiate(templatePath, parent ? *parent : *_root, created);
+    RunLifecycle(created);
+    return node;
+}
+
+Node& Scene::Instantiate(std::string_view templatePath, Node* parent, const Vec3& worldPosition) {
+    std::vector<Component*> created;
+    Node& node = TemplateInstancer(*this).Instantiate(templatePath, parent ? *parent : *_root, created);
+    node.SetPosition(worldPosition);
+    RunLifecycle(created);
+    return node;
+}
+
+Node& Scene::Build(std::string_view templatePath) {
+    std::vector<Component*> created;
+    Node& node = TemplateInstancer(*this).Instantiate(templatePath, *_root, created);
+    node.SetName(_name);
+    for (Component* c : created) {
+        if (auto* installer = dynamic_cast<Installer*>(c)) installer->InstallBindings(_container);
+    }
+    RunLifecycle(created);
+    return node;
+}
+
+void Scene::Register(Component& component) { _components.push_back(&component); }
+
+void Scene::RunLifecycle(const std::vector<Component*>& created) {
+    for (Component* c : created) c->Inject(_container);
+    for (Component* c : created) {
+        if (c->_destroyed) continue;
+        c->_awake = true;
+        c->Awake();
+    }
+    for (Component* c : created) {
+        if (c->_destroyed || c->_enableCalled || !c->isActiveAndEnabled()) continue;
+        c->_enableCalled = true;
+        c->OnEnable();
+    }
+}
+
+void Scene::Destroy(Node& node) {
+    if (node._destroyPending || &node == _root.get()) return;
+    struct Marker {
+        static void Mark(Node& n) {
+            n._destroyPending = true;
+            for (auto& c : n._components) c->_destroyPending = true;
+            for (auto& child : n._children) Mark(*child);
+        }
+    };
+    Marker::Mark(node);
+    _pendingNodes.push_back(&node);
+}
+
+void Scene::Destroy(Component& component) {
+    if (component._destroyPending) return;
+    component._destroyPending = true;
+    _pendingComponents.push_back(&component);
+}
+
+void Scene::RunStarts() {
+    const size_t count = _components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = _components[i];
+        if (c->_started || !c->_awake || c->_destroyed || !c->isActiveAndEnabled()) continue;
+        c->_started = true;
+        c->Start();
+    }
+}
+
+void Scene::RunFixedStep(float dt) {
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->FixedStep(dt);
+    const size_t count = _components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = _components[i];
+        if (c->_started && !c->_destroyed && c->isActiveAndEnabled()) c->FixedUpdate(dt);
+    }
+}
+
+void Scene::RunUpdate(float dt) {
+    RunStarts();
+    const size_t count = _components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = _components[i];
+        if (c->_started && !c->_destroyed && c->isActiveAndEnabled()) c->Update(dt);
+    }
+}
+
+void Scene::RunLateUpdate(float dt) {
+    const size_t count = _components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = _components[i];
+        if (c->_started && !c->_destroyed && c->isActiveAndEnabled()) c->LateUpdate(dt);
+    }
+}
+
+void Scene::RunEndOfFrame() {
+    const size_t count = _components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = _components[i];
+        if (c->_awake && !c->_destroyed && c->isActiveAndEnabled()) c->OnEndOfFrame();
+    }
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->EndOfFrame();
+}
+
+void Scene::EndComponent(Component& c) {
+    if (c._destroyed) return;
+    if (c._enableCalled) {
+        c._enableCalled = false;
+        c.OnDisable();
+    }
+    c._destroyed = true;
+    c._destroyPending = true;
+    if (c._awake) c.OnDestroy();
+    _componentsRemoved = true;
+}
+
+void Scene::DestroyNow(Component& component) {
+    EndComponent(component);
+    Node& node = *component._node;
+    _components.erase(std::remove(_components.begin(), _components.end(), &component), _components.end());
+    auto& list = node._components;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; }),
+               list.end());
+}
+
+void Scene::DestroyNow(Node& node) {
+    struct Ender {
+        static void End(Scene& scene, Node& n) {
+            for (size_t i = 0; i < n._components.size(); ++i) scene.EndComponent(*n._components[i]);
+            for (size_t i = 0; i < n._children.size(); ++i) End(scene, *n._children[i]);
+        }
+    };
+    Ender::End(*this, node);
+    _components.erase(std::remove_if(_components.begin(), _components.end(), [](Component* c) { return c->_destroyed; }),
+                      _components.end());
+    std::unique_ptr<Node> owned = node._parent->DetachChild(node);
+}
+
+void Scene::FlushDestroyed() {
+    if (_tearingDown) return;
+    while (!_pendingComponents.empty() || !_pendingNodes.empty()) {
+        std::vector<Component*> components;
+        components.swap(_pendingComponents);
+        std::vector<Node*> nodes;
+        nodes.swap(_pendingNodes);
+        // A node whose ancestor also goes is removed with that ancestor.
+        std::vector<Node*> tops;
+        for (Node* n : nodes) {
+            bool covered = false;
+            for (Node* a = n->_parent; a && !covered; a = a->_parent) {
+                covered = std::find(nodes.begin(), nodes.end(), a) != nodes.end();
+            }
+            if (!covered) tops.push_back(n);
+        }
+        for (Component* c : components) {
+            if (!c->_destroyed && !c->_node->_destroyPending) DestroyNow(*c);
+        }
+        for (Node* n : tops) DestroyNow(*n);
+    }
+    if (_componentsRemoved) {
+        _components.erase(std::remove_if(_components.begin(), _components.end(), [](Component* c) { return c->_destroyed; }),
+                          _components.end());
+        _componentsRemoved = false;
+    }
+}
+
+}  // namespace engine

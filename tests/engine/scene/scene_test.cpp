@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/type_registry.h"
+#include "tests/support/test_scene.h"
+
+namespace wirecity::testing {
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public engine::Component {
+public:
+    std::string label = "r";
+    void Reflect(engine::FieldVisitor& v) override { v("label", label); }
+    void Awake() override { g_calls.push_back(label + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(label + ".OnEnable"); }
+    void OnDisable() override { g_calls.push_back(label + ".OnDisable"); }
+    void Start() override { g_calls.push_back(label + ".Start"); }
+    void Update(float) override { g_calls.push_back(label + ".Update"); }
+    void OnDestroy() override { g_calls.push_back(label + ".OnDestroy"); }
+};
+
+class Other : public engine::Component {};
+
+TEST(Scene, LifecycleRunsAwakeEnableStartUpdateInOrder) {
+    g_calls.clear();
+    TestScene t;
+    auto& r = t.Spawn<Recorder>("A");
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    t.Step(2);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.Update"}));
+    g_calls.clear();
+    r.node().SetActive(false);
+    t.Step();
+    r.node().SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable", "r.OnEnable"}));
+}
+
+TEST(Scene, InactiveNodeSkipsFrameHooksAndStartWaitsForActivation) {
+    g_calls.clear();
+    TestScene t;
+    engine::Node& parent = t.scene().CreateNode("Parent");
+    parent.SetActive(false);
+    engine::Node& child = t.scene().CreateNode("Child", &parent);
+    child.AddComponent<Recorder>();
+    t.Step(3);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake"}));
+    parent.SetActive(true);
+    t.Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update"}));
+}
+
+TEST(Scene, DestroyTakesEffectAtTheEndOfTheFrame) {
+    g_calls.clear();
+    TestScene t;
+    auto& r = t.Spawn<Recorder>("A");
+    engine::Node& node = r.node();
+    t.Step();
+    g_calls.clear();
+    t.scene().Destroy(node);
+    EXPECT_EQ(t.scene().Find("A"), &node) << "a node being destroyed is still found until the frame ends";
+    EXPECT_EQ(node.GetComponent<Recorder>(), &r);
+    EXPECT_TRUE(g_calls.empty());
+    t.Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Update", "r.OnDisable", "r.OnDestroy"}));
+    EXPECT_EQ(t.scene().Find("A"), nullptr);
+}
+
+TEST(Scene, DestroyingAParentAndItsChildInOneFrameEndsEachOnce) {
+    g_calls.clear();
+    TestScene t;
+    engine::Node& parent = t.scene().CreateNode("P");
+    engine::Node& child = t.scene().CreateNode("C", &parent);
+    child.AddComponent<Recorder>();
+    t.scene().Destroy(child);
+    t.scene().Destroy(parent);
+    t.Step();
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "r.OnDestroy"), 1);
+}
+
+TEST(Scene, QueriesWalkDepthFirstParentBeforeChildren) {
+    TestScene t;
+    engine::Scene& s = t.scene();
+    engine::Node& a = s.CreateNode("A");
+    engine::Node& b = s.CreateNode("B", &a);
+    engine::Node& c = s.CreateNode("C", &b);
+    engine::Node& d = s.CreateNode("D", &a);
+    auto& ra = a.AddComponent<Recorder>();
+    auto& rc = c.AddComponent<Recorder>();
+    auto& rd = d.AddComponent<Recorder>();
+    b.AddComponent<Other>();
+    EXPECT_EQ(a.GetComponentsInChildren<Recorder>(), (std::vector<Recorder*>{&ra, &rc, &rd}));
+    b.SetActive(false);
+    EXPECT_EQ(a.GetComponentsInChildren<Recorder>(), (std::vector<Recorder*>{&ra, &rd}));
+    EXPECT_EQ(a.GetComponentsInChildren<Recorder>(true), (std::vector<Recorder*>{&ra, &rc, &rd}));
+    EXPECT_EQ(c.GetComponentInParent<Other>(), b.GetComponent<Other>());
+    EXPECT_EQ(s.Find("A/B/C"), &c);
+    EXPECT_EQ(c.Find("../../D"), &d);
+    EXPECT_EQ(c.Path(), "A/B/C");
+}
+
+TEST(Scene, WorldTransformFollowsParents) {
+    TestScene t;
+    engine::Node& parent = t.scene().CreateNode("P");
+    engine::Node& child = t.scene().CreateNode("C", &parent);
+    parent.SetLocalPosition({1, 0, 0});
+    parent.SetLocalRotation(engine::QuatFromEulerDegrees({0, 90, 0}));
+    child.SetLocalPosition({0, 0, 1});
+    EXPECT_NEAR(child.position().x, 2.0f, 1e-5f);
+    EXPECT_NEAR(child.position().z, 0.0f, 1e-5f);
+    child.SetPosition({5, 5, 5});
+    EXPECT_NEAR(child.position().y, 5.0f, 1e-5f);
+    child.SetParent(nullptr);
+    EXPECT_NEAR(child.position().x, 5.0f, 1e-5f);
+    EXPECT_EQ(child.parent(), nullptr);
+}
+
+TEST(Scene, ComponentAddedDuringUpdateStartsNextFrame) {
+    g_calls.clear();
+    TestScene t;
+    struct Adder : engine::Component {
+        bool added = false;
+        void Update(float) override {
+            if (!added) node().AddComponent<Recorder>().label = "late";
+            added = true;
+        }
+    };
+    t.Spawn<Adder>("A");
+    t.Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    t.Step();
+    EXPECT_EQ(g_calls.back(), "late.Update");
+}
+
+}  // namespace
+}  // namespace wirecity::testing
+
+

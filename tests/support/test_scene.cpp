@@ -1,0 +1,30 @@
+#include "tests/support/test_scene.h"
+
+#include <cmath>
+
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+
+namespace wirecity::testing {
+
+std::filesystem::path ContentFolder() { return std::filesystem::path(WIRECITY_SOURCE_DIR) / "content"; }
+std::filesystem::path FixturesFolder() { return std::filesystem::path(WIRECITY_SOURCE_DIR) / "tests/fixtures"; }
+
+TestScene::TestScene(std::filesystem::path content, float frameTime)
+    : _resources(std::move(content)), _scenes(_resources, _appContainer), _loop(_scenes), _frameTime(frameTime) {
+    engine::Time::Reset();
+    engine::Random::Seed(1);
+    _scenes.CreateEmpty("Test");
+}
+
+TestScene::~TestScene() = default;
+
+void TestScene::Step(int frames) {
+    for (int i = 0; i < frames; ++i) _loop.Tick(_frameTime);
+}
+
+void TestScene::StepSeconds(float seconds) {
+    Step(int(std::lround(seconds / _frameTime)));
+}
+
+}  // namespace wirecity::testing

@@ -1,0 +1,50 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/app/frame_loop.h"
+#include "engine/app/scene_manager.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/scene.h"
+
+namespace wirecity::testing {
+
+// Folder of the game's content, and of the tests' small hand-made templates.
+std::filesystem::path ContentFolder();
+std::filesystem::path FixturesFolder();
+
+// A headless game for one test: resources, an application container, one scene and the frame
+// loop with a fixed frame time. Time is reset; events raised go through the real loop.
+class TestScene {
+public:
+    explicit TestScene(std::filesystem::path content = ContentFolder(), float frameTime = 1.0f / 60.0f);
+    ~TestScene();
+
+    engine::Scene& scene() { return *_scenes.current(); }
+    engine::Resources& resources() { return _resources; }
+    engine::Container& appContainer() { return _appContainer; }
+    engine::SceneManager& scenes() { return _scenes; }
+
+    // A new top-level node carrying one new component, woken at once.
+    template <class T>
+    T& Spawn(const std::string& nodeName) {
+        return scene().CreateNode(nodeName).AddComponent<T>();
+    }
+    engine::Node& Instantiate(const std::string& templatePath, engine::Node* parent = nullptr) {
+        return scene().Instantiate(templatePath, parent);
+    }
+
+    void Step(int frames = 1);
+    void StepSeconds(float seconds);
+    float frameTime() const { return _frameTime; }
+
+private:
+    engine::Resources _resources;
+    engine::Container _appContainer;
+    engine::SceneManager _scenes;
+    engine::FrameLoop _loop;
+    float _frameTime;
+};
+
+}  // namespace wirecity::testing
