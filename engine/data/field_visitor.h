@@ -1,6 +1,7 @@
 #pragma once
 #include <concepts>
 #include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +40,16 @@ public:
     virtual size_t Size() const = 0;
     virtual void Resize(size_t size) = 0;
     virtual void VisitElement(size_t index, FieldVisitor& visitor) = 0;
+};
+
+// Type-erased access to one map field keyed by text.
+class MapAccess {
+public:
+    virtual ~MapAccess() = default;
+    virtual std::vector<std::string> Keys() const = 0;
+    virtual void Clear() = 0;
+    // Visits the value under key, inserting a default one when absent.
+    virtual void VisitValue(const std::string& key, FieldVisitor& visitor) = 0;
 };
 
 // Type-erased slot of a reference field: an asset by path, or a node/component by relative path.
@@ -109,6 +120,12 @@ public:
         VisitList(name, access);
     }
 
+    template <class T>
+    void operator()(std::string_view name, std::map<std::string, T, std::less<>>& map) {
+        MapOf<T> access(map);
+        VisitMap(name, access);
+    }
+
     // Element i of the list being visited; visitors call it from VisitList.
     template <class T>
     void Element(size_t index, T& value) {
@@ -130,8 +147,25 @@ protected:
     virtual void VisitNodeReference(std::string_view name, ReferenceSlot& slot) = 0;
     virtual void VisitObject(std::string_view name, const std::function<void(FieldVisitor&)>& reflect) = 0;
     virtual void VisitList(std::string_view name, ListAccess& list) = 0;
+    virtual void VisitMap(std::string_view name, MapAccess& map) = 0;
 
 private:
+    template <class T>
+    class MapOf final : public MapAccess {
+    public:
+        explicit MapOf(std::map<std::string, T, std::less<>>& map) : _map(map) {}
+        std::vector<std::string> Keys() const override {
+            std::vector<std::string> keys;
+            for (const auto& [key, value] : _map) keys.push_back(key);
+            return keys;
+        }
+        void Clear() override { _map.clear(); }
+        void VisitValue(const std::string& key, FieldVisitor& visitor) override { visitor(key, _map[key]); }
+
+    private:
+        std::map<std::string, T, std::less<>>& _map;
+    };
+
     template <class T>
     class VectorAccess final : public ListAccess {
     public:

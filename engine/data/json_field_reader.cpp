@@ -261,4 +261,14 @@ void JsonFieldReader::VisitList(std::string_view name, ListAccess& list) {
     _stack.pop_back();
 }
 
+void JsonFieldReader::VisitMap(std::string_view name, MapAccess& map) {
+    std::string pointer;
+    const nlohmann::json* v = Field(name, pointer);
+    if (!v) return;
+    if (!v->is_object()) Fail(pointer, "an object keyed by name, not " + KindOf(*v));
+    _stack.push_back({v, pointer, {}});
+    for (const auto& [key, value] : v->items()) map.VisitValue(key, *this);
+    _stack.pop_back();
+}
+
 }  // namespace engine

@@ -40,6 +40,7 @@ protected:
     void VisitNodeReference(std::string_view name, ReferenceSlot& slot) override;
     void VisitObject(std::string_view name, const std::function<void(FieldVisitor&)>& reflect) override;
     void VisitList(std::string_view name, ListAccess& list) override;
+    void VisitMap(std::string_view name, MapAccess& map) override;
 
 private:
     struct Frame {

@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/material.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+// Base of everything drawn with materials. `sharedMaterials` are the authored assets, used by
+// every renderer that names them; `material()` gives this renderer its own copy to change.
+class Renderer : public Component {
+public:
+    std::vector<Material*> sharedMaterials;
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+    void Reflect(FieldVisitor& v) override {
+        v("sharedMaterials", sharedMaterials);
+        v("castShadows", castShadows);
+        v("receiveShadows", receiveShadows);
+    }
+
+    Material* sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
+    void SetSharedMaterial(Material* material);
+    void SetSharedMaterials(std::vector<Material*> materials);
+    // This renderer's own copy of slot 0 (or of slot index), made on first use.
+    Material& material() { return GetMaterial(0); }
+    Material& GetMaterial(size_t index);
+    // What is drawn: own copies where made, the shared assets elsewhere.
+    Material* DrawnMaterial(size_t index) const;
+    size_t materialCount() const { return sharedMaterials.size(); }
+
+private:
+    std::vector<std::unique_ptr<Material>> _instances;
+};
+
+}  // namespace engine
