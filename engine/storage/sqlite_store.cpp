@@ -1,10 +1,13 @@
 #include "engine/storage/sqlite_store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <optional>
@@ -193,6 +196,11 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& profileDir, std::
     fs::create_directories(profileDir, ec);
     if (ec) {
         error = "cannot make the profile folder " + profileDir.string() + ": " + ec.message();
+        return nullptr;
+    }
+    // SQLite writes its journal beside the file, and says little when it cannot.
+    if (access(profileDir.c_str(), W_OK | X_OK) != 0) {
+        error = "cannot write in the profile folder " + profileDir.string() + ": " + std::strerror(errno);
         return nullptr;
     }
     const fs::path file = profileDir / profileFileName;
