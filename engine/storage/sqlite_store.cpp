@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* profileFileName = "profile.db";
-constexpr const char* createTable =
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK(kind IN ('int','text')), value)";
+constexpr std::string_view prefsTable =
+    "prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK(kind IN ('int','text')), value)";
 // The files SQLite keeps beside a database; they belong to it and move with it.
 constexpr std::array<const char*, 3> companionSuffixes = {"-wal", "-shm", "-journal"};
 // Another program holding the file (a second game, a debugging tool) gets this long to let go.
@@ -165,14 +165,18 @@ SqliteStore::Readiness SqliteStore::Ready() {
         _db, "SELECT sql FROM sqlite_master WHERE type IN ('table', 'view') AND name = 'prefs' COLLATE NOCASE",
         result);
     if (result != SQLITE_OK) return trouble(result);
-    if (schema && WithoutSpaces(*schema) != WithoutSpaces(createTable)) {
+    if (schema && WithoutSpaces(*schema) != WithoutSpaces("CREATE TABLE " + std::string(prefsTable))) {
         return {Verdict::Damaged, "its prefs table is laid out as " + *schema};
     }
 
     // Durable at commit with either journal; the write-ahead log syncs less per write.
     const char* setup = "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;";
     result = sqlite3_exec(_db, setup, nullptr, nullptr, nullptr);
-    if (result == SQLITE_OK && !schema) result = sqlite3_exec(_db, createTable, nullptr, nullptr, nullptr);
+    if (result == SQLITE_OK && !schema) {
+        // Another program may have made the table since we looked.
+        const std::string create = "CREATE TABLE IF NOT EXISTS " + std::string(prefsTable);
+        result = sqlite3_exec(_db, create.c_str(), nullptr, nullptr, nullptr);
+    }
     if (result != SQLITE_OK) return trouble(result);
 
     const std::pair<sqlite3_stmt**, const char*> statements[] = {

@@ -2,7 +2,9 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/storage/key_value_store.h"
 
@@ -21,7 +23,8 @@ public:
     // A file that is not a store of ours (not SQLite, damaged, or a prefs table of another
     // layout) is moved aside with a warning in the log, and the store starts empty.
     // When no store can be opened (the folder cannot be made or written, the file cannot be
-    // read or is read-only), returns nullptr and sets error to a line naming the path and why.
+    // read, is read-only or is held by another program), returns nullptr and sets error to a
+    // line naming the path and why; the file is then left as it is.
     static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& profileDir, std::string& error);
 
     // The free name a damaged file moves to at time when: file.corrupt-20261223T081500Z,
