@@ -73,7 +73,8 @@ TEST(SqliteStoreCrash, KeepsEveryWriteThatReturnedBeforeTheKill) {
         close(fds[0]);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round << ": writer status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "round " << round << ": writer status " << status;
 
         ASSERT_EQ(Rows(file, "PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}}))
             << "round " << round;
@@ -82,7 +83,8 @@ TEST(SqliteStoreCrash, KeepsEveryWriteThatReturnedBeforeTheKill) {
         EXPECT_EQ(log.lines, std::vector<std::string>{}) << "round " << round;
         std::vector<int> missing;
         for (int c : returned) {
-            const bool found = c % 2 == 0 ? store->FindInt(Key(c)) == c : store->FindString(Key(c)) == std::to_string(c);
+            const bool found =
+                c % 2 == 0 ? store->FindInt(Key(c)) == c : store->FindString(Key(c)) == std::to_string(c);
             if (!found) missing.push_back(c);
         }
         ASSERT_EQ(missing, std::vector<int>{}) << "round " << round;

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -70,7 +71,8 @@ TEST(SqliteStore, MovesADamagedFileAsideAndStartsEmpty) {
          [](const fs::path& file) { WriteBytes(file, std::string(3000, 'z')); }, "file is not a database", {}},
         {"a prefs table of another layout",
          [](const fs::path& file) {
-             Exec(file, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT); INSERT INTO prefs VALUES('coins', '9');");
+             Exec(file, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT);"
+                        "INSERT INTO prefs VALUES('coins', '9');");
          },
          "its prefs table is laid out as CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT)", {}},
         {"a prefs table without the kind check",
@@ -106,7 +108,9 @@ TEST(SqliteStore, MovesADamagedFileAsideAndStartsEmpty) {
 
         LogCapture log;
         // Stamps for the moments around opening, as a folder with nothing in the way names them.
-        const auto stamped = [&](auto when) { return SqliteStore::CorruptCopyPath(folder.path / "elsewhere" / "profile.db", when).filename().string(); };
+        const auto stamped = [&](std::chrono::system_clock::time_point when) {
+            return SqliteStore::CorruptCopyPath(folder.path / "elsewhere" / "profile.db", when).filename().string();
+        };
         const std::string earliest = stamped(std::chrono::system_clock::now());
         auto store = OpenStore(folder.path);
         const std::string latest = stamped(std::chrono::system_clock::now());
@@ -115,7 +119,9 @@ TEST(SqliteStore, MovesADamagedFileAsideAndStartsEmpty) {
         ASSERT_EQ(aside.size(), 1 + damage.companions.size());
         const std::string& asideName = aside.front();
         EXPECT_EQ(ReadBytes(folder.path / asideName), bytes);
-        for (size_t i = 0; i < damage.companions.size(); ++i) EXPECT_EQ(aside[i + 1], asideName + damage.companions[i]);
+        for (size_t i = 0; i < damage.companions.size(); ++i) {
+            EXPECT_EQ(aside[i + 1], asideName + damage.companions[i]);
+        }
         EXPECT_LE(earliest, asideName);
         EXPECT_LE(asideName, latest);
 
