@@ -1,5 +1,7 @@
 #include "engine/render/renderer.h"
 
+#include "engine/scene/node.h"
+
 namespace engine {
 
 void Renderer::SetSharedMaterial(Material* material) {
@@ -21,6 +23,8 @@ Material& Renderer::GetMaterial(size_t index) {
     }
     return *_instances[index];
 }
+
+Mat4 Renderer::DrawMatrix() const { return node().localToWorld(); }
 
 Material* Renderer::DrawnMaterial(size_t index) const {
     if (index < _instances.size() && _instances[index]) return _instances[index].get();

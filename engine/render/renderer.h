@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/render/material.h"
 #include "engine/scene/component.h"
 
 namespace engine {
+
+class Mesh;
 
 // Base of everything drawn with materials. `sharedMaterials` are the authored assets, used by
 // every renderer that names them; `material()` gives this renderer its own copy to change.
@@ -31,6 +34,13 @@ public:
     // What is drawn: own copies where made, the shared assets elsewhere.
     Material* DrawnMaterial(size_t index) const;
     size_t materialCount() const { return sharedMaterials.size(); }
+
+    // What the pipeline draws: the mesh (nullptr: nothing this frame), one submesh per material,
+    // and the matrix that places it in the world.
+    virtual const Mesh* DrawMesh() { return nullptr; }
+    virtual Mat4 DrawMatrix() const;
+    // The shader used where a slot holds no material.
+    virtual std::string_view DefaultShader() const { return "standard"; }
 
 private:
     std::vector<std::unique_ptr<Material>> _instances;
