@@ -36,6 +36,11 @@ public:
     T& Spawn(const std::string& nodeName) {
         return scene().CreateNode(nodeName).AddComponent<T>();
     }
+    // The same, with the component's authored fields set by setup before it wakes.
+    template <class T, class Setup>
+    T& Spawn(const std::string& nodeName, Setup&& setup) {
+        return scene().CreateNode(nodeName).AddComponent<T>(std::forward<Setup>(setup));
+    }
     engine::Node& Instantiate(const std::string& templatePath, engine::Node* parent = nullptr) {
         return scene().Instantiate(templatePath, parent);
     }
