@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "engine/app/screen.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 
 namespace wirecity::testing {
 
@@ -14,6 +16,8 @@ TestScene::TestScene(std::filesystem::path content, float frameTime)
     : _resources(std::move(content)), _scenes(_resources, _appContainer), _loop(_scenes), _frameTime(frameTime) {
     engine::Time::Reset();
     engine::Random::Seed(1);
+    engine::Input::Reset();
+    engine::Screen::Reset();
     _scenes.CreateEmpty("Test");
 }
 
