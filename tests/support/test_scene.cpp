@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "engine/app/screen.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 
 namespace wirecity::testing {
 
@@ -18,6 +20,8 @@ TestScene::TestScene(std::filesystem::path content, float frameTime)
     _appContainer.Register<PublisherSdk>(_sdk);
     _appContainer.Register<engine::SceneManager>(_scenes);
     _appContainer.Register<engine::Device>(_device);
+    engine::Input::Reset();
+    engine::Screen::Reset();
     _scenes.CreateEmpty("Test");
 }
 
