@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 struct QueuedChange {
-    enum class Kind { Pointer, Key, Text, Gyroscope } kind;
+    enum class Kind { Pointer, Key, Text, Gyroscope } kind = Kind::Pointer;
     PointerPhase phase = PointerPhase::None;
     Vec2 position{0.0f};
     int key = 0;
@@ -58,27 +58,31 @@ bool Input::KeyUp(int code) {
 }
 
 void Input::InjectPointer(PointerPhase phase, Vec2 position) {
-    QueuedChange change{QueuedChange::Kind::Pointer};
+    QueuedChange change;
+    change.kind = QueuedChange::Kind::Pointer;
     change.phase = phase;
     change.position = position;
     queue.push_back(std::move(change));
 }
 
 void Input::InjectKey(int code, bool down) {
-    QueuedChange change{QueuedChange::Kind::Key};
+    QueuedChange change;
+    change.kind = QueuedChange::Kind::Key;
     change.key = code;
     change.down = down;
     queue.push_back(std::move(change));
 }
 
 void Input::InjectText(std::string_view utf8) {
-    QueuedChange change{QueuedChange::Kind::Text};
+    QueuedChange change;
+    change.kind = QueuedChange::Kind::Text;
     change.text = std::string(utf8);
     queue.push_back(std::move(change));
 }
 
 void Input::InjectGyroscope(std::optional<Vec3> rate) {
-    QueuedChange change{QueuedChange::Kind::Gyroscope};
+    QueuedChange change;
+    change.kind = QueuedChange::Kind::Gyroscope;
     change.rate = rate;
     queue.push_back(std::move(change));
 }

@@ -15,10 +15,13 @@
 #include "engine/render/mesh.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
-#include "engine/render/sdf_font.h"
+#include "engine/render/font.h"
 #include "engine/render/text_mesh.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/ui_mesh.h"
+#include "engine/ui/ui_renderer.h"
+#include "engine/ui/ui_system.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -142,7 +145,9 @@ RenderPipeline::~RenderPipeline() {
     _meshes.clear();
     for (auto& [key, program] : _programs) glDeleteProgram(program->id);
     for (auto& [key, tex] : _textures) glDeleteTextures(1, &tex);
-    for (auto& [font, entry] : _fontTextures) glDeleteTextures(1, &entry.first);
+    for (auto& [font, entry] : _fontTextures) glDeleteTextures(1, &entry.texture);
+    glDeleteBuffers(1, &_uiVbo);
+    glDeleteVertexArrays(1, &_uiVao);
     for (auto& rt : _temporaries) {
         glDeleteFramebuffers(1, &rt->_framebuffer);
         glDeleteTextures(1, &rt->_color);
@@ -270,6 +275,10 @@ unsigned RenderPipeline::GetTexture(std::string_view path) {
     if (path == "white" || path == "black" || path == "grey" || path == "normal") {
         const uint8_t v = path == "white" ? 255 : path == "black" ? 0 : 128;
         pixels = {v, v, v, 255};
+    } else if (std::string_view(path).find("..") != std::string_view::npos) {
+        Log::Error("Texture not loaded: " + std::string(path) + " leaves the content folder");
+        w = h = 1;
+        pixels = {255, 0, 255, 255};
     } else {
         const std::filesystem::path file = _content / path;
         int channels = 0;
@@ -297,25 +306,29 @@ unsigned RenderPipeline::GetTexture(std::string_view path) {
     return tex;
 }
 
-unsigned RenderPipeline::GetFontTexture(SdfFont& font) {
-    auto& [tex, version] = _fontTextures[&font];
-    if (!tex) {
-        glGenTextures(1, &tex);
-        glBindTexture(GL_TEXTURE_2D, tex);
+unsigned RenderPipeline::GetFontTexture(const Font& font) {
+    FontTexture& entry = _fontTextures[&font];
+    if (entry.texture && entry.version == font.atlasVersion()) return entry.texture;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (entry.texture && entry.width == font.atlasWidth() && entry.height == font.atlasHeight()) {
+        glBindTexture(GL_TEXTURE_2D, entry.texture);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, font.atlasWidth(), font.atlasHeight(), GL_RED, GL_UNSIGNED_BYTE,
+                        font.atlasPixels().data());
+    } else {
+        if (!entry.texture) glGenTextures(1, &entry.texture);
+        glBindTexture(GL_TEXTURE_2D, entry.texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlasWidth(), font.atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     font.atlasPixels().data());
+        entry.width = font.atlasWidth();
+        entry.height = font.atlasHeight();
     }
-    if (version != font.atlasVersion()) {
-        version = font.atlasVersion();
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, SdfFont::kAtlasSize, SdfFont::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     font.atlas().data());
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    }
-    return tex;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    entry.version = font.atlasVersion();
+    return entry.texture;
 }
 
 void RenderPipeline::ApplyState(const ShaderSource& source) {
@@ -534,9 +547,12 @@ void RenderPipeline::Render(Scene& scene, int width, int height) {
         }
     }
 
-    glDisable(GL_DEPTH_TEST);
     BindTarget(nullptr, width, height);
-    if (drawOverlay) drawOverlay(*this, width, height);
+    if (const UiSystem* ui = scene.FindSystem<UiSystem>()) {
+        if (!_uiMesh) _uiMesh = std::make_unique<UiMesh>();
+        UiRenderer::BuildMesh(*ui, *_uiMesh);
+        DrawInterface(*_uiMesh, width, height);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     CollectGarbage();
@@ -560,7 +576,7 @@ std::vector<RenderPipeline::DrawItem> RenderPipeline::CollectItems(Scene& scene,
         unsigned mainTexture = 0;
         if (auto* text = dynamic_cast<TextMesh*>(renderer)) {
             if (shadowPass) continue;
-            if (SdfFont* font = text->GetFont()) mainTexture = GetFontTexture(*font);
+            if (text->font) mainTexture = GetFontTexture(*text->font);
         }
         const Mat4 model = renderer->DrawMatrix();
         const Bounds worldBounds = mesh->bounds().Transformed(model);
@@ -698,6 +714,63 @@ void RenderPipeline::DrawScreenMesh(const Mesh& mesh, Material& material, const 
         Draw(item, projection, Vec3(0.0f), lights);
     }
     glFrontFace(GL_CW);
+}
+
+void RenderPipeline::DrawInterface(const UiMesh& mesh, int width, int height) {
+    if (mesh.vertices().empty() || width <= 0 || height <= 0) return;
+    Program* program = GetProgram("ui", {}, 0);
+    if (!program) return;
+    if (!_uiVao) {
+        glGenVertexArrays(1, &_uiVao);
+        glGenBuffers(1, &_uiVbo);
+        glBindVertexArray(_uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, _uiVbo);
+        const auto stride = GLsizei(sizeof(UiVertex));
+        auto attribute = [&](GLuint index, GLint size, size_t offset) {
+            glEnableVertexAttribArray(index);
+            glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+        };
+        attribute(0, 2, offsetof(UiVertex, position));
+        attribute(1, 2, offsetof(UiVertex, uv));
+        attribute(2, 4, offsetof(UiVertex, color));
+        attribute(3, 4, offsetof(UiVertex, shape));
+        attribute(4, 2, offsetof(UiVertex, local));
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    // The window's alpha gathers coverage rather than being multiplied down.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program->id);
+    glUniform2f(program->Loc("_Viewport"), float(width), float(height));
+    const GLint scale = program->Loc("_CanvasScale"), flip = program->Loc("_FlipV"), tex = program->Loc("_MainTex");
+    glUniform1i(tex, 0);
+    glBindVertexArray(_uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices().size() * sizeof(UiVertex)), mesh.vertices().data(),
+                 GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const UiMesh::Batch& batch : mesh.batches()) {
+        unsigned texture = 0;
+        bool flipV = false;
+        switch (batch.texture.kind) {
+            case UiTexture::Kind::White: texture = GetTexture("white"); break;
+            case UiTexture::Kind::Font: texture = GetFontTexture(*batch.texture.font); break;
+            case UiTexture::Kind::Sprite:
+                texture = GetTexture(batch.texture.spritePath);
+                flipV = true;  // picture files load bottom row first, the interface counts from the top
+                break;
+        }
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glUniform1f(scale, batch.scaleFactor);
+        glUniform1f(flip, flipV ? 1.0f : 0.0f);
+        glDrawArrays(GL_TRIANGLES, GLint(batch.firstVertex), GLsizei(batch.vertexCount));
+        _stats.drawCalls += 1;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
 }
 
 std::vector<uint8_t> RenderPipeline::ReadPixels(int width, int height) const {

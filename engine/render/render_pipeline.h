@@ -18,11 +18,13 @@ class Camera;
 class Material;
 class Mesh;
 class Renderer;
+class Font;
 class Scene;
-class SdfFont;
+class UiMesh;
 
 // Draws a scene with OpenGL 3.3 core: a shadow map for the directional light, opaque then
-// transparent renderers for every camera, the cameras' image effects, then the overlay.
+// transparent renderers for every camera, the cameras' image effects, then the interface's
+// canvases. One pipeline owns every shader, mesh and texture of the GL context.
 // Needs a current GL context for its whole life; shaders, meshes and textures are made on
 // first use from what the scene's components hold, so the components never touch GL.
 class RenderPipeline {
@@ -32,10 +34,12 @@ public:
     RenderPipeline(const RenderPipeline&) = delete;
     RenderPipeline& operator=(const RenderPipeline&) = delete;
 
-    // Draws one frame of the scene into the window's framebuffer of width x height pixels.
+    // Draws one frame of the scene into the window's framebuffer of width x height pixels:
+    // the cameras by depth, then the canvases.
     void Render(Scene& scene, int width, int height);
-    // Runs after the cameras, before the frame is shown: the interface draws here.
-    std::function<void(RenderPipeline&, int width, int height)> drawOverlay;
+    // Draws interface triangles in the bound framebuffer of width x height pixels with the
+    // "ui" shader.
+    void DrawInterface(const UiMesh& mesh, int width, int height);
 
     // Temporary targets live within a frame: take one, draw, give it back.
     RenderTexture* GetTemporary(int width, int height, bool depth = false);
@@ -80,7 +84,7 @@ private:
     const ShaderSource* GetSource(std::string_view shader);
     GpuMesh* Upload(const Mesh& mesh);
     unsigned GetTexture(std::string_view path);
-    unsigned GetFontTexture(SdfFont& font);
+    unsigned GetFontTexture(const Font& font);
     std::vector<DrawItem> CollectItems(Scene& scene, Camera& camera, bool shadowPass);
     void DrawScene(Scene& scene, Camera& camera, const FrameLights& lights);
     void RenderShadows(const std::vector<DrawItem>& items, FrameLights& lights);
@@ -95,7 +99,14 @@ private:
     std::map<std::string, std::unique_ptr<Program>, std::less<>> _programs;
     std::map<const Mesh*, std::unique_ptr<GpuMesh>> _meshes;
     std::map<std::string, unsigned, std::less<>> _textures;
-    std::map<const SdfFont*, std::pair<unsigned, uint64_t>> _fontTextures;
+    struct FontTexture {
+        unsigned texture = 0;
+        uint64_t version = 0;
+        int width = 0, height = 0;
+    };
+    std::map<const Font*, FontTexture> _fontTextures;
+    std::unique_ptr<UiMesh> _uiMesh;
+    unsigned _uiVao = 0, _uiVbo = 0;
     std::vector<std::unique_ptr<RenderTexture>> _temporaries;
     std::map<std::string, unsigned, std::less<>> _blitTextures;
     unsigned _emptyVao = 0;

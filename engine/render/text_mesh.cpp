@@ -1,6 +1,8 @@
 #include "engine/render/text_mesh.h"
 
-#include "engine/render/sdf_font.h"
+#include "engine/core/log.h"
+#include "engine/data/load_error.h"
+#include "engine/render/font.h"
 #include "engine/scene/node.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/scene.h"
@@ -10,12 +12,15 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(TextMesh);
 
-SdfFont* TextMesh::GetFont() {
-    if (_fontPath != font || !_font) {
-        _fontPath = font;
-        _font = SdfFont::Get(scene().resources().root() / font);
+void TextMesh::Awake() {
+    try {
+        if (!font) font = &scene().resources().Load<Font>(kDefaultFont);
+        font->Prepare(scene().resources());
+    } catch (const LoadError& error) {
+        // A text without its font draws nothing; the game goes on.
+        Log::Error(std::string("TextMesh ") + node().Path() + ": " + error.what());
+        font = nullptr;
     }
-    return _font;
 }
 
 const Mesh* TextMesh::DrawMesh() {
@@ -24,72 +29,48 @@ const Mesh* TextMesh::DrawMesh() {
 }
 
 const Mesh& TextMesh::BuildMesh() {
+    const uint64_t atlasHeight = font ? uint64_t(font->atlasHeight()) : 0;
     if (text == _builtText && font == _builtFont && characterSize == _builtSize && color == _builtColor &&
-        anchor == _builtAnchor && lineSpacing == _builtLineSpacing && letterSpacing == _builtLetterSpacing) {
+        alignment == _builtAlignment && lineSpacing == _builtLineSpacing && letterSpacing == _builtLetterSpacing &&
+        atlasHeight == _builtAtlasHeight) {
         return _mesh;
     }
+    _mesh.Clear();
+    _mesh.MarkChanged();
+    if (!font || !font->prepared()) return _mesh;
+
+    TextStyle style;
+    style.fontSize = characterSize;
+    style.alignment = alignment;
+    style.wrap = false;
+    style.lineSpacing = lineSpacing;
+    style.letterSpacing = letterSpacing;
+    const TextLayout layout = font->Layout(text, Vec2(0.0f), style);
+
+    _mesh.BeginSubMesh();
+    const Vec3 normal(0, 0, -1);
+    for (const PlacedGlyph& g : layout.glyphs) {
+        const Vec2 lo = g.quad.min, hi = g.quad.max;
+        const auto base = uint32_t(_mesh.vertices.size());
+        // Atlas rows run top down: uvMin is the glyph's top left corner.
+        _mesh.vertices.push_back({{lo.x, hi.y, 0}, normal, {g.uvMin.x, g.uvMin.y}, color});
+        _mesh.vertices.push_back({{hi.x, hi.y, 0}, normal, {g.uvMax.x, g.uvMin.y}, color});
+        _mesh.vertices.push_back({{hi.x, lo.y, 0}, normal, {g.uvMax.x, g.uvMax.y}, color});
+        _mesh.vertices.push_back({{lo.x, lo.y, 0}, normal, {g.uvMin.x, g.uvMax.y}, color});
+        _mesh.indices.insert(_mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    _mesh.EndSubMesh();
+    _mesh.MarkChanged();
+
     _builtText = text;
     _builtFont = font;
     _builtSize = characterSize;
     _builtColor = color;
-    _builtAnchor = anchor;
+    _builtAlignment = alignment;
     _builtLineSpacing = lineSpacing;
     _builtLetterSpacing = letterSpacing;
-    _mesh.Clear();
-    SdfFont* f = GetFont();
-    if (!f) return _mesh;
-
-    // Lay out in ems, lines from y = 0 downwards, then place by the anchor.
-    struct Line { size_t firstVertex; float width; };
-    std::vector<Line> lines;
-    _mesh.BeginSubMesh();
-    const std::vector<uint32_t> codepoints = DecodeUtf8(text);
-    float penX = 0.0f, penY = 0.0f;
-    uint32_t previous = 0;
-    lines.push_back({0, 0.0f});
-    const Vec3 normal(0, 0, -1);
-    for (uint32_t cp : codepoints) {
-        if (cp == '\n') {
-            lines.back().width = penX;
-            penX = 0.0f;
-            penY -= f->lineHeight() * lineSpacing;
-            previous = 0;
-            lines.push_back({_mesh.vertices.size(), 0.0f});
-            continue;
-        }
-        if (previous) penX += f->Kerning(previous, cp);
-        const SdfFont::Glyph& g = f->GetGlyph(cp);
-        if (g.valid) {
-            const Vec2 lo = Vec2(penX, penY) + g.offset, hi = lo + g.size;
-            const uint32_t base = uint32_t(_mesh.vertices.size());
-            _mesh.vertices.push_back({{lo.x, hi.y, 0}, normal, {g.uvMin.x, g.uvMin.y}, color});
-            _mesh.vertices.push_back({{hi.x, hi.y, 0}, normal, {g.uvMax.x, g.uvMin.y}, color});
-            _mesh.vertices.push_back({{hi.x, lo.y, 0}, normal, {g.uvMax.x, g.uvMax.y}, color});
-            _mesh.vertices.push_back({{lo.x, lo.y, 0}, normal, {g.uvMin.x, g.uvMax.y}, color});
-            _mesh.indices.insert(_mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-        }
-        penX += g.advance + letterSpacing;
-        previous = cp;
-    }
-    lines.back().width = penX;
-    _mesh.EndSubMesh();
-
-    const int column = int(anchor) % 3, row = int(anchor) / 3;
-    const float top = f->ascent();
-    const float bottom = penY + f->descent();
-    float shiftY = 0.0f;
-    if (row == 0) shiftY = -top;
-    else if (row == 1) shiftY = -(top + bottom) * 0.5f;
-    else shiftY = -bottom;
-    for (size_t l = 0; l < lines.size(); ++l) {
-        const size_t end = l + 1 < lines.size() ? lines[l + 1].firstVertex : _mesh.vertices.size();
-        const float shiftX = column == 0 ? 0.0f : column == 1 ? -lines[l].width * 0.5f : -lines[l].width;
-        for (size_t i = lines[l].firstVertex; i < end; ++i) {
-            Vec3& p = _mesh.vertices[i].position;
-            p = Vec3((p.x + shiftX) * characterSize, (p.y + shiftY) * characterSize, 0.0f);
-        }
-    }
-    _mesh.MarkChanged();
+    // Layout may grow the atlas, which moves every glyph's texture coordinates.
+    _builtAtlasHeight = uint64_t(font->atlasHeight());
     return _mesh;
 }
 

@@ -1,28 +1,24 @@
 #pragma once
 #include <string>
 
-#include "engine/data/enum_info.h"
+#include "engine/core/alignment.h"
+#include "engine/render/font.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
 
-class SdfFont;
-
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
-ENGINE_ENUM_MEMBERS(TextAnchor, {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3},
-                    {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8})
-
 // Text in the 3D scene, in its node's x-y plane read from -z (from a camera looking along +z).
-// UTF-8, several lines split at "\n"; drawn with the renderer's material ("text" by default),
-// which samples the font's distance-field atlas as "_MainTex".
+// UTF-8, several lines split at "\n", aligned about the node's origin; drawn with the
+// renderer's material ("text" by default), which samples the font's atlas as "_MainTex".
+// The font is the same asset interface labels use ("fonts/default" when none is named).
 class TextMesh : public Renderer {
 public:
     std::string text;
-    std::string font = "fonts/DejaVuSans-Bold.ttf";  // below content/
+    Font* font = nullptr;
     float characterSize = 1.0f;  // world height of one em
     Color color;
-    TextAnchor anchor = TextAnchor::MiddleCenter;
+    Alignment alignment = Alignment::MiddleCenter;
     float lineSpacing = 1.0f;
     float letterSpacing = 0.0f;  // extra ems between letters
 
@@ -32,26 +28,27 @@ public:
         v("font", font);
         v("characterSize", characterSize);
         v("color", color);
-        v("anchor", anchor);
+        v("alignment", alignment);
         v("lineSpacing", lineSpacing);
         v("letterSpacing", letterSpacing);
     }
 
+    void Awake() override;
     const Mesh* DrawMesh() override;
     std::string_view DefaultShader() const override { return "text"; }
-    // The font, loaded on first use; nullptr if it cannot be read.
-    SdfFont* GetFont();
     // Rebuilds the quads when the text or its look changed.
     const Mesh& BuildMesh();
 
+    static constexpr const char* kDefaultFont = "fonts/default";
+
 private:
     Mesh _mesh;
-    std::string _builtText, _builtFont;
+    std::string _builtText;
+    const Font* _builtFont = nullptr;
     float _builtSize = -1.0f, _builtLineSpacing = 0.0f, _builtLetterSpacing = 0.0f;
     Color _builtColor;
-    TextAnchor _builtAnchor = TextAnchor::MiddleCenter;
-    SdfFont* _font = nullptr;
-    std::string _fontPath;
+    Alignment _builtAlignment = Alignment::MiddleCenter;
+    uint64_t _builtAtlasHeight = 0;
 };
 
 }  // namespace engine

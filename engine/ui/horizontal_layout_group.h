@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/ui/alignment.h"
+#include "engine/core/alignment.h"
 #include "engine/scene/component.h"
 
 namespace engine {

@@ -30,13 +30,16 @@ const TextLayout& Label::Layout() const {
     const TextStyle style{fontSize, alignment, wrap, lineSpacing};
     const bool same = _cache.font == font && _cache.text == text && _cache.box == box &&
                       _cache.style.fontSize == style.fontSize && _cache.style.alignment == style.alignment &&
-                      _cache.style.wrap == style.wrap && _cache.style.lineSpacing == style.lineSpacing;
+                      _cache.style.wrap == style.wrap && _cache.style.lineSpacing == style.lineSpacing &&
+                      _cache.atlasHeight == font->atlasHeight();
     if (!same) {
         _cache.layout = font->Layout(text, box, style);
         _cache.text = text;
         _cache.box = box;
         _cache.style = style;
         _cache.font = font;
+        // A 3D text may grow the shared atlas later, which moves every glyph's coordinates.
+        _cache.atlasHeight = font->atlasHeight();
     }
     return _cache.layout;
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/ui/font.h"
+#include "engine/render/font.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
@@ -43,6 +43,7 @@ private:
         Vec2 box{-1.0f};
         TextStyle style;
         const Font* font = nullptr;
+        int atlasHeight = 0;
         TextLayout layout;
     };
     mutable Cache _cache;

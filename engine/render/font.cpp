@@ -1,4 +1,4 @@
-#include "engine/ui/font.h"
+#include "engine/render/font.h"
 
 #include <algorithm>
 #include <cstring>
@@ -168,6 +168,7 @@ TextLayout Font::Layout(std::string_view text, Vec2 box, const TextStyle& style)
     const int atlasHeightBefore = _atlasHeight;
     const std::u32string chars = CodepointsOf(text);
     const float k = style.fontSize / kBaseSize;
+    const float spacing = style.letterSpacing * style.fontSize;
     auto advanceOf = [&](char32_t c) { return GlyphOf(c).advance * k; };
 
     // Lines as [begin, end) ranges of chars, broken at line feeds and, when wrapping, at spaces.
@@ -217,7 +218,7 @@ TextLayout Font::Layout(std::string_view text, Vec2 box, const TextStyle& style)
         float width = 0.0f;
         for (size_t i = begin; i < end; ++i) {
             width += advanceOf(chars[i]);
-            if (i + 1 < end) width += Kerning(chars[i], chars[i + 1]) * k;
+            if (i + 1 < end) width += Kerning(chars[i], chars[i + 1]) * k + spacing;
         }
         layout.lineWidths.push_back(width);
         layout.size.x = std::max(layout.size.x, width);
@@ -234,7 +235,7 @@ TextLayout Font::Layout(std::string_view text, Vec2 box, const TextStyle& style)
                 placed.codepoint = chars[i];
                 layout.glyphs.push_back(placed);
             }
-            pen += g.advance * k;
+            pen += g.advance * k + spacing;
             if (i + 1 < end) pen += Kerning(chars[i], chars[i + 1]) * k;
         }
     }

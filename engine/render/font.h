@@ -6,18 +6,20 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/alignment.h"
 #include "engine/core/math.h"
 #include "engine/data/asset.h"
-#include "engine/ui/alignment.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/data/field_visitor.h"
 
 namespace engine {
 
 class Resources;
 
-// One glyph placed by a text layout, in the label's rectangle units, y up.
+// One glyph placed by a text layout, in the layout's units, y up.
 struct PlacedGlyph {
-    UiRect quad;
+    struct Quad {
+        Vec2 min{0.0f}, max{0.0f};
+    } quad;
     Vec2 uvMin, uvMax;  // in the atlas, v from the top
     char32_t codepoint;
 };
@@ -33,11 +35,14 @@ struct TextStyle {
     Alignment alignment = Alignment::UpperLeft;
     bool wrap = true;           // break lines at spaces to fit the width
     float lineSpacing = 1.0f;   // times the font's line height
+    float letterSpacing = 0.0f; // extra ems between letters
 };
 
 // A TrueType font drawn through a glyph atlas of signed distance fields, so one rasterisation
-// serves every size. Authored as JSON: { "type": "Font", "file": "fonts/NotoSans-Regular.ttf" }.
-// Glyphs are added to the atlas as texts first ask for them.
+// serves every size and shaders can draw glows around the letters. Interface labels and 3D
+// texts both use it. Authored as JSON: { "type": "Font", "file": "fonts/NotoSans-Regular.ttf" }.
+// Glyphs are added to the atlas as texts first ask for them; atlas values are 128 on the
+// outline, more inside, falling to 0 at kPadding texels outside.
 class Font final : public Asset {
 public:
     std::string file;  // below content/
@@ -51,7 +56,8 @@ public:
     bool prepared() const { return _face != nullptr; }
     bool HasGlyph(char32_t codepoint) const;
 
-    // Places text inside a box of the given size (the box's bottom left is the origin).
+    // Places text inside a box of the given size (the box's bottom left is the origin). A box of
+    // size zero aligns the text about the origin, as 3D texts want.
     TextLayout Layout(std::string_view text, Vec2 box, const TextStyle& style);
     float LineHeight(float fontSize) const;
 
