@@ -27,8 +27,9 @@ void QuitGameWindow::OnDestroy() {
 
 void QuitGameWindow::OnButtonPressed(int keyCode) {
     if (keyCode != engine::KeyCode::Back || !_window) return;
+    // A pop-up whose own back button closed it a moment ago in this frame still had the key.
     for (const Window* popUp : blockingPopUps) {
-        if (popUp && popUp->IsOpened()) return;
+        if (popUp && popUp->IsOpenedThisFrame()) return;
     }
     if (_window->IsOpened()) _window->Close();
     else _window->Open();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/time.h"
 #include "engine/scene/container.h"
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
@@ -51,6 +52,7 @@ void Window::Close() {
     _isOpened = false;
     _animationTimer = skipAnimation ? 0.0f : 1.0f;
     _canvasGroup->alpha = _animationTimer;
+    _closedFrame = engine::Time::frameCount;
     Closed.Raise();
 }
 
@@ -58,6 +60,8 @@ void Window::Close(float delay) {
     Close();
     _animationTimer = 1.0f + _animationSpeed * delay;
 }
+
+bool Window::IsOpenedThisFrame() const { return _isOpened || _closedFrame == engine::Time::frameCount; }
 
 void Window::Update(float dt) {
     _animationTimer += dt * (_isOpened ? _animationSpeed : -_animationSpeed);

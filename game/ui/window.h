@@ -29,6 +29,8 @@ public:
     void Update(float dt) override;
 
     bool IsOpened() const { return _isOpened; }
+    // Open now, or closed during this frame: a key that closed a pop-up is that pop-up's key.
+    bool IsOpenedThisFrame() const;
     void Open();
     // Fades in after delay seconds; becomes interactive once fully shown, raises no Opened.
     void Open(float delay);
@@ -47,6 +49,7 @@ private:
     bool _hudHidden = false;
     bool _isOpened = false;
     float _animationTimer = 0.0f;
+    int _closedFrame = -1;
     static constexpr float _animationSpeed = 10.0f;
 };
 
