@@ -1,12 +1,19 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 union SDL_Event;
 struct SDL_Window;
 
 namespace engine {
+
+// A real-time run that cannot open its window.
+class WindowError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The game's SDL2 window with its OpenGL 3.3 core context: resizable, F11 between a window and
 // the full screen. Headless runs make none.
