@@ -18,12 +18,14 @@ void LoadingWindow::Awake() {
     StagesController::LoadingMenuStarted.Subscribe<&LoadingWindow::Show>(this);
     StagesController::LoadingStageStarted.Subscribe<&LoadingWindow::Show>(this);
     StagesController::StageStarted.Subscribe<&LoadingWindow::OnStageStarted>(this);
+    StagesController::RequestStageSpawn.Subscribe<&LoadingWindow::OnStageSpawnRequested>(this);
 }
 
 void LoadingWindow::OnDestroy() {
     StagesController::LoadingMenuStarted.Unsubscribe<&LoadingWindow::Show>(this);
     StagesController::LoadingStageStarted.Unsubscribe<&LoadingWindow::Show>(this);
     StagesController::StageStarted.Unsubscribe<&LoadingWindow::OnStageStarted>(this);
+    StagesController::RequestStageSpawn.Unsubscribe<&LoadingWindow::OnStageSpawnRequested>(this);
 }
 
 void LoadingWindow::Show() {
@@ -39,6 +41,10 @@ void LoadingWindow::Hide() {
 }
 
 void LoadingWindow::OnStageStarted(int) { Hide(); }
+
+void LoadingWindow::OnStageSpawnRequested(int, StageConfig*) {
+    if (hideOnStageSpawn && _isVisible) Hide();
+}
 
 void LoadingWindow::Update(float dt) {
     _currentAlpha = std::clamp(_currentAlpha + dt * (_isVisible ? _showSpeed : -_showSpeed), 0.0f, 1.0f);

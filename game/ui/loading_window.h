@@ -7,10 +7,17 @@ class CanvasGroup;
 
 namespace wirecity {
 
+class StageConfig;
+
 // The full-screen overlay that covers a stage being rebuilt: fades in from transparent when a
 // loading starts, jumps to opaque and fades out when the stage starts.
 class LoadingWindow final : public engine::Component {
 public:
+    // Also uncover a stage once it is built: for a main scene without a city view, whose
+    // showing would otherwise end the loading.
+    bool hideOnStageSpawn = false;
+
+    void Reflect(engine::FieldVisitor& v) override { v("hideOnStageSpawn", hideOnStageSpawn); }
     void Awake() override;
     void OnDestroy() override;
     void Update(float dt) override;
@@ -22,6 +29,7 @@ private:
     void Show();
     void Hide();
     void OnStageStarted(int stageId);
+    void OnStageSpawnRequested(int stageId, StageConfig* config);
 
     engine::CanvasGroup* _windowCached = nullptr;
     float _currentAlpha = 0.0f;

@@ -1,0 +1,139 @@
+// The real main scene, headless: its screens follow the stage flow and the player's keys.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/input/input.h"
+#include "engine/scene/node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_system.h"
+#include "game/flow/segments_controller.h"
+#include "game/ui/loading_window.h"
+#include "game/ui/translatable_label.h"
+#include "game/ui/translation_controller.h"
+#include "game/ui/window.h"
+#include "tests/support/test_scene.h"
+#include "tests/support/trace_capture.h"
+
+namespace wirecity {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using testing::TestScene;
+using testing::TraceCapture;
+
+class MainScene : public ::testing::Test {
+protected:
+    void Load(int savedStage) {
+        if (savedStage > 0) scene.store().SetInt("Stage", savedStage);
+        scene.scenes().LoadNow("Main");
+        scene.Step();
+    }
+    engine::Node& Node(const std::string& path) {
+        engine::Node* node = scene.scene().Find("Main/Canvas/" + path);
+        if (!node) ADD_FAILURE() << "no node Main/Canvas/" << path;
+        return *node;
+    }
+    Window& WindowAt(const std::string& path) { return *Node(path).GetComponent<Window>(); }
+    engine::Button& ButtonAt(const std::string& path) { return *Node(path).GetComponent<engine::Button>(); }
+    const std::string& TextAt(const std::string& path) { return Node(path).GetComponent<engine::Label>()->text; }
+    void Press(int key) {
+        engine::Input::InjectKey(key, true);
+        engine::Input::InjectKey(key, false);
+        scene.Step(2);
+    }
+
+    TestScene scene;
+};
+
+TEST_F(MainScene, AFreshProfilePlaysStageOneAtOnce) {
+    Load(0);
+    scene.StepSeconds(0.5f);
+    EXPECT_TRUE(WindowAt("Gameplay").IsOpened());
+    EXPECT_FALSE(WindowAt("MainMenu").IsOpened());
+    EXPECT_EQ(WindowAt("Gameplay").canvasGroup().alpha, 1.0f);
+    EXPECT_EQ(TextAt("Gameplay/TopBar/StageLabel"), "Level 1");
+}
+
+TEST_F(MainScene, AReturningPlayerSeesTheMenuAndItsStartButtonStartsTheStage) {
+    Load(2);
+    scene.StepSeconds(0.5f);
+    EXPECT_TRUE(WindowAt("MainMenu").IsOpened());
+    EXPECT_FALSE(WindowAt("Gameplay").IsOpened());
+    EXPECT_EQ(TextAt("MainMenu/Title/Stage"), "Level 3");
+    EXPECT_TRUE(ButtonAt("MainMenu/StartButton").IsInteractable());
+    TraceCapture trace;
+    ButtonAt("MainMenu/StartButton").Click();
+    scene.StepSeconds(0.5f);
+    EXPECT_THAT(trace.Texts("StagesController.StageStarted"), ElementsAre("StagesController.StageStarted(2)"));
+    EXPECT_TRUE(WindowAt("Gameplay").IsOpened());
+    EXPECT_FALSE(WindowAt("MainMenu").IsOpened());
+}
+
+TEST_F(MainScene, AWinShowsCompleteAndContinueAfterASecondLoadsTheNextStageUnderTheOverlay) {
+    Load(0);
+    scene.StepSeconds(0.5f);
+    SegmentsController::AllSegmentsFinished.Raise();
+    scene.Step();
+    EXPECT_TRUE(WindowAt("StageFinished").IsOpened());
+    EXPECT_FALSE(WindowAt("Gameplay").IsOpened());
+    EXPECT_EQ(TextAt("StageFinished/Card/Result"), "COMPLETE!");
+    EXPECT_EQ(Node("StageFinished/Card/Success").GetComponent<engine::CanvasGroup>()->alpha, 1.0f);
+
+    TraceCapture trace;
+    ButtonAt("StageFinished/Card/ContinueButton").Click();
+    scene.StepSeconds(0.5f);
+    EXPECT_TRUE(trace.Texts("ContinueButton").empty());  // too soon
+    scene.StepSeconds(0.6f);
+    ButtonAt("StageFinished/Card/ContinueButton").Click();
+    auto& loading = *Node("Loading").GetComponent<LoadingWindow>();
+    EXPECT_TRUE(loading.isVisible());
+    EXPECT_FALSE(WindowAt("StageFinished").IsOpened());
+    scene.StepSeconds(0.5f);
+    EXPECT_THAT(trace.Texts("StagesController.RequestStageSpawn"),
+                ElementsAre("StagesController.RequestStageSpawn(1, stages/stage02)"));
+    EXPECT_TRUE(WindowAt("MainMenu").IsOpened());
+    EXPECT_EQ(TextAt("MainMenu/Title/Stage"), "Level 2");
+    scene.StepSeconds(0.5f);
+    EXPECT_EQ(loading.currentAlpha(), 0.0f);  // uncovered again once the stage is built
+    EXPECT_EQ(scene.store().GetInt("Stage"), 1);
+}
+
+TEST_F(MainScene, TheSettingsBlockTheBoardAndEscapeLeavesThemThenTogglesTheQuitPrompt) {
+    Load(0);
+    scene.StepSeconds(0.5f);
+    TraceCapture trace;
+    ButtonAt("Gameplay/SettingsButton").Click();
+    scene.StepSeconds(0.3f);
+    EXPECT_TRUE(WindowAt("Settings").IsOpened());
+    // A touch anywhere on the board lands on the settings' backdrop instead.
+    EXPECT_TRUE(scene.scene().System<engine::UiSystem>().Raycast({540, 1700}) != nullptr);
+    Press(27);
+    EXPECT_FALSE(WindowAt("Settings").IsOpened());
+    EXPECT_FALSE(WindowAt("Quit").IsOpened());  // the settings had the key
+    Press(27);
+    EXPECT_TRUE(WindowAt("Quit").IsOpened());
+    Press(27);
+    EXPECT_FALSE(WindowAt("Quit").IsOpened());
+    EXPECT_THAT(trace.Texts("SettingsWindow"), ElementsAre("SettingsWindow.RequestInputBlock(true)",
+                                                           "SettingsWindow.RequestInputBlock(false)"));
+}
+
+TEST_F(MainScene, EveryTextFollowsTheLanguage) {
+    scene.store().SetString("LANG", "ru-ru");
+    Load(0);
+    scene.StepSeconds(0.5f);
+    EXPECT_EQ(TextAt("Gameplay/TopBar/StageLabel"), "Уровень 1");
+    EXPECT_EQ(TextAt("Settings/Card/Title"), "НАСТРОЙКИ");
+    EXPECT_EQ(TextAt("Settings/Card/Language/Name"), "Русский");
+    EXPECT_EQ(TextAt("MainMenu/StartButton/Text"), "ИГРАТЬ");
+    // Every translated label found its key in the table.
+    for (auto* label : scene.scene().root().GetComponentsInChildren<TranslatableUILabel>(true)) {
+        EXPECT_NE(label->GetComponent<engine::Label>()->text, label->translationCode) << label->node().Path();
+    }
+}
+
+}  // namespace
+}  // namespace wirecity
