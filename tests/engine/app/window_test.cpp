@@ -17,6 +17,11 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/render_pipeline.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_system.h"
+#include "tests/engine/ui/ui_test_helpers.h"
 #include "tests/support/test_scene.h"
 
 namespace engine {
@@ -70,6 +75,52 @@ TEST_F(WindowTest, OpensResizableAndHandsEventsOn) {
     SDL_PushEvent(&quit);
     window->PollEvents(nullptr);
     EXPECT_TRUE(window->closeRequested());
+}
+
+struct Clicks {
+    int count = 0;
+    void OnClick() { ++count; }
+};
+
+// Mouse events of the window reach a button through Input and the interface, and the press
+// they make is the interface's, not the board's.
+TEST_F(WindowTest, AClickInTheWindowPressesTheButtonUnderIt) {
+    std::string error;
+    auto window = Window::Open("window test", 300, 400, error);
+    ASSERT_TRUE(window) << error;
+    wirecity::testing::TestScene scene;
+    Screen::Set(window->width(), window->height());
+    Node& root = scene.scene().CreateNode("Canvas");
+    root.AddComponent<Canvas>();
+    Node& node = testing::Widget(scene.scene(), root, "Button", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300});
+    node.AddComponent<Image>();
+    auto& button = node.AddComponent<Button>();
+    Clicks clicks;
+    button.onClick.Subscribe<&Clicks::OnClick>(&clicks);
+
+    auto mouse = [&](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+        window->PollEvents([](const SDL_Event& event) { Input::HandleEvent(event); });
+        scene.Step();
+    };
+    auto* ui = scene.scene().FindSystem<UiSystem>();
+    ASSERT_NE(ui, nullptr);
+    mouse(SDL_MOUSEBUTTONDOWN, 150, 200);
+    EXPECT_TRUE(button.isPressed());
+    EXPECT_TRUE(ui->PointerOverInterface()) << "the board leaves this touch alone";
+    mouse(SDL_MOUSEBUTTONUP, 152, 198);
+    EXPECT_EQ(clicks.count, 1);
+
+    mouse(SDL_MOUSEBUTTONDOWN, 20, 20);  // the corner, away from the button
+    EXPECT_FALSE(ui->PointerOverInterface()) << "a touch the interface did not take is the board's";
+    mouse(SDL_MOUSEBUTTONUP, 20, 20);
+    EXPECT_EQ(clicks.count, 1);
+    button.onClick.Unsubscribe<&Clicks::OnClick>(&clicks);
 }
 
 TEST_F(WindowTest, F11TogglesTheFullScreen) {
