@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #define STB_IMAGE_STATIC
@@ -206,6 +207,32 @@ TEST_F(RenderPipelineGl, ScreenshotsAreThePictureAsPng) {
     stbi_image_free(read);
     std::filesystem::remove(file);
     EXPECT_FALSE(WritePng("/nonexistent-folder/x.png", kWidth, kHeight, _pixels));
+}
+
+// Phones run OpenGL ES 3.0: every shader compiles under its prelude too.
+TEST(RenderPipelineGles, EveryShaderCompilesUnderOpenGlEs3) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_Window* window = SDL_CreateWindow("es test", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << "no OpenGL ES 3 context here: " << SDL_GetError();
+    }
+    ASSERT_FALSE(epoxy_is_desktop_gl());
+    {
+        RenderPipeline pipeline(ContentFolder());
+        EXPECT_EQ(pipeline.CompileAllShaders(), std::vector<std::string>{});
+    }
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_GL_ResetAttributes();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
