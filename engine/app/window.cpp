@@ -13,16 +13,12 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool offscreen = driver && std::string_view(driver) == "offscreen";
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Without high-DPI drawables the pointer's window coordinates are the drawing's pixels.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (width <= 0 || height <= 0) {
-        if (offscreen) {
-            width = 540;
-            height = 960;
-        } else {
-            width = 540;
-            height = 960;
-            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        }
+        width = 540;
+        height = 960;
+        if (!offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

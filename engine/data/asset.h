@@ -4,6 +4,7 @@
 namespace engine {
 
 class FieldVisitor;
+class Resources;
 
 // A configuration asset: a read-only record authored as JSON under content/,
 // known by its resource path ("configs/segments").
@@ -11,6 +12,8 @@ class Asset {
 public:
     virtual ~Asset() = default;
     virtual void Reflect(FieldVisitor&) {}
+    // After the fields are read: checks what they name beyond the file itself; throws LoadError.
+    virtual void Loaded(const Resources&) {}
     const std::string& resourcePath() const { return _resourcePath; }
     void SetResourcePath(std::string path) { _resourcePath = std::move(path); }
 

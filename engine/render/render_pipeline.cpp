@@ -118,7 +118,8 @@ struct RenderPipeline::FrameLights {
     Vec4 pointColor[kMaxPointLights];
 };
 
-RenderPipeline::RenderPipeline(std::filesystem::path contentFolder) : _content(std::move(contentFolder)) {
+RenderPipeline::RenderPipeline(std::filesystem::path contentFolder)
+    : _content(std::move(contentFolder)), _es(!epoxy_is_desktop_gl()) {
     glGenVertexArrays(1, &_emptyVao);
 
     glGenTextures(1, &_shadowDepth);
@@ -184,8 +185,8 @@ RenderPipeline::Program* RenderPipeline::GetProgram(std::string_view shader, con
     auto program = std::make_unique<Program>();
     program->source = source;
     std::string log;
-    const GLuint vs = CompileStage(GL_VERTEX_SHADER, source->Compose("VERTEX", used, pass, false), log);
-    const GLuint fs = CompileStage(GL_FRAGMENT_SHADER, source->Compose("FRAGMENT", used, pass, false), log);
+    const GLuint vs = CompileStage(GL_VERTEX_SHADER, source->Compose("VERTEX", used, pass, _es), log);
+    const GLuint fs = CompileStage(GL_FRAGMENT_SHADER, source->Compose("FRAGMENT", used, pass, _es), log);
     if (vs && fs) {
         const GLuint id = glCreateProgram();
         glAttachShader(id, vs);

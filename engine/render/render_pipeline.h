@@ -59,8 +59,8 @@ public:
     // The frame just drawn, RGBA rows from the top.
     std::vector<uint8_t> ReadPixels(int width, int height) const;
 
-    // Compiles every shader of the content folder with every keyword variant; the messages of
-    // those that fail.
+    // Compiles every shader of the content folder with every keyword variant and pass; the
+    // variants that fail. Under OpenGL ES 3 the shaders get the ES prelude.
     std::vector<std::string> CompileAllShaders();
 
     struct Stats {
@@ -95,6 +95,7 @@ private:
     void CollectGarbage();
 
     std::filesystem::path _content;
+    bool _es = false;  // an OpenGL ES 3 context: shaders get the ES prelude
     std::map<std::string, std::unique_ptr<ShaderSource>, std::less<>> _sources;
     std::map<std::string, std::unique_ptr<Program>, std::less<>> _programs;
     std::map<const Mesh*, std::unique_ptr<GpuMesh>> _meshes;

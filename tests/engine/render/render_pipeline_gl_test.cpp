@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+
+#include "engine/app/window.h"
+#include "engine/render/camera.h"
+#include "engine/render/image_effect.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_pipeline.h"
+#include "engine/render/render_texture.h"
+#include "engine/scene/node.h"
+#include "tests/support/test_scene.h"
+
+namespace engine {
+namespace {
+
+using wirecity::testing::ContentFolder;
+using wirecity::testing::TestScene;
+
+constexpr int kWidth = 160, kHeight = 160;
+
+// A real window and pipeline under the offscreen video driver (unless another is chosen), over a
+// floor seen from straight above, lit by a sun that slants towards +z.
+class RenderPipelineGl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        std::string error;
+        _window = Window::Open("render test", kWidth, kHeight, error);
+        ASSERT_TRUE(_window) << error;
+        _pipeline = std::make_unique<RenderPipeline>(ContentFolder());
+        _scene = std::make_unique<TestScene>();
+
+        Node& eye = _scene->scene().CreateNode("Camera");
+        eye.SetLocalPosition(Vec3(0, 10, 0));
+        eye.SetLocalRotation(QuatFromEulerDegrees(Vec3(90, 0, 0)));
+        camera = &eye.AddComponent<Camera>([](Camera& c) { c.fieldOfView = 40.0f; });
+        Node& sunNode = _scene->scene().CreateNode("Sun");
+        sunNode.SetLocalRotation(QuatFromEulerDegrees(Vec3(60, 0, 0)));
+        sun = &sunNode.AddComponent<DirectionalLight>([](DirectionalLight& l) {
+            l.ambientColor = Color{0.2f, 0.2f, 0.2f, 1};
+            l.shadowStrength = 1.0f;
+        });
+        white.SetColor("_Color", Color{1, 1, 1, 1});
+        white.SetFloat("_Glossiness", 0.0f);
+        floor = &Spawn("Floor", "plane", Vec3(0), Vec3(1));
+    }
+    void TearDown() override {
+        _scene.reset();
+        _pipeline.reset();
+        _window.reset();
+    }
+
+    MeshRenderer& Spawn(const std::string& name, const std::string& mesh, Vec3 position, Vec3 scale) {
+        Node& node = _scene->scene().CreateNode(name);
+        node.SetLocalPosition(position);
+        node.SetLocalScale(scale);
+        return node.AddComponent<MeshRenderer>([&](MeshRenderer& r) {
+            r.mesh = mesh;
+            r.sharedMaterials = {&white};
+        });
+    }
+
+    // Draws a frame and reads the colour where a world point lands.
+    void Draw() {
+        _scene->Step();
+        _pipeline->Render(_scene->scene(), kWidth, kHeight);
+        _pixels = _pipeline->ReadPixels(kWidth, kHeight);
+    }
+    Vec3 At(Vec3 world) const {
+        const Vec3 v = camera->WorldToViewportPoint(world);
+        const int x = std::clamp(int(v.x * kWidth), 0, kWidth - 1), y = std::clamp(int((1.0f - v.y) * kHeight), 0, kHeight - 1);
+        const uint8_t* p = &_pixels[(size_t(y) * kWidth + size_t(x)) * 4];
+        return Vec3(p[0], p[1], p[2]);
+    }
+    static float Brightness(Vec3 c) { return (c.x + c.y + c.z) / 3.0f; }
+
+    Camera* camera = nullptr;
+    DirectionalLight* sun = nullptr;
+    MeshRenderer* floor = nullptr;
+    Material white;
+    RenderPipeline& pipeline() { return *_pipeline; }
+    std::vector<uint8_t> _pixels;
+
+private:
+    std::unique_ptr<Window> _window;
+    std::unique_ptr<RenderPipeline> _pipeline;
+    std::unique_ptr<TestScene> _scene;
+};
+
+TEST_F(RenderPipelineGl, EveryShaderOfTheContentCompilesInEveryVariant) {
+    EXPECT_EQ(pipeline().CompileAllShaders(), std::vector<std::string>{});
+}
+
+TEST_F(RenderPipelineGl, TheSunCastsShadowsFromCastersOntoReceivers) {
+    // The box floats over the origin; the sun, slanting towards +z, drops its shadow beyond it.
+    MeshRenderer& box = Spawn("Box", "box", Vec3(0, 2, 0), Vec3(1.5f, 0.5f, 1.5f));
+    const Vec3 shade(0, 0, 2.0f), open(0, 0, -2.5f);
+    struct Case {
+        bool shadows, casts, receives, shadowed;
+    };
+    const Case cases[] = {
+        {true, true, true, true},
+        {true, false, true, false},
+        {true, true, false, false},
+        {false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        sun->shadows = c.shadows;
+        box.castShadows = c.casts;
+        floor->receiveShadows = c.receives;
+        Draw();
+        const float ratio = Brightness(At(shade)) / std::max(Brightness(At(open)), 1.0f);
+        if (c.shadowed) EXPECT_LT(ratio, 0.6f) << c.casts << c.receives;
+        else EXPECT_GT(ratio, 0.95f) << c.shadows << c.casts << c.receives;
+    }
+}
+
+TEST_F(RenderPipelineGl, AnOwnMaterialChangesOneRendererAndItsPropertiesShow) {
+    MeshRenderer& left = Spawn("Left", "box", Vec3(-1.5f, 0.5f, 0), Vec3(1));
+    Spawn("Right", "box", Vec3(1.5f, 0.5f, 0), Vec3(1));
+    const Vec3 l(-1.5f, 1, 0), r(1.5f, 1, 0);
+    Draw();
+    const Vec3 before = At(l);
+    EXPECT_EQ(before, At(r));
+
+    left.material().SetColor("_Color", Color{1, 0, 0, 1});
+    Draw();
+    EXPECT_GT(At(l).x, 100.0f);
+    EXPECT_LT(At(l).y, 10.0f) << "red";
+    EXPECT_EQ(At(r), before) << "the other renderer keeps the shared material";
+
+    // A lamp: "_Master" scales the emission.
+    left.material().SetColor("_EmissionColor", Color{0, 1, 0, 1});
+    left.material().SetFloat("_Master", 0.0f);
+    Draw();
+    const float dark = At(l).y;
+    left.material().SetFloat("_Master", 1.0f);
+    Draw();
+    EXPECT_GT(At(l).y, dark + 200.0f);
+
+    // The shared material changes every renderer still using it.
+    white.SetColor("_Color", Color{0, 0, 1, 1});
+    Draw();
+    EXPECT_GT(At(r).z, 100.0f);
+    EXPECT_LT(At(r).x, 10.0f);
+}
+
+// Copies the camera's picture through a temporary target, as a bloom would with more passes.
+class CopyThroughTemporary final : public ImageEffect {
+public:
+    int frames = 0;
+    void OnRenderImage(RenderPipeline& pipeline, RenderTexture& source, RenderTexture* destination) override {
+        RenderTexture* half = pipeline.GetTemporary(source.width(), source.height());
+        pipeline.Blit(source, half);
+        pipeline.Blit(*half, destination);
+        pipeline.ReleaseTemporary(half);
+        ++frames;
+    }
+};
+
+TEST_F(RenderPipelineGl, FullScreenPassesOnTemporaryTargetsKeepThePicture) {
+    Spawn("Box", "box", Vec3(0, 0.5f, 0), Vec3(1));
+    Draw();
+    const std::vector<uint8_t> plain = _pixels;
+
+    auto& effect = camera->node().AddComponent<CopyThroughTemporary>();
+    Draw();
+    Draw();
+    EXPECT_EQ(effect.frames, 2);
+    ASSERT_EQ(_pixels.size(), plain.size());
+    int differing = 0;
+    for (size_t i = 0; i < plain.size(); ++i) differing += std::abs(int(_pixels[i]) - int(plain[i])) > 2;
+    EXPECT_LT(differing, int(plain.size() / 100));
+
+    RenderTexture* a = pipeline().GetTemporary(64, 64);
+    RenderTexture* b = pipeline().GetTemporary(64, 64);
+    EXPECT_NE(a, b) << "two taken at once are two";
+    pipeline().ReleaseTemporary(a);
+    EXPECT_EQ(pipeline().GetTemporary(64, 64), a) << "a released target is taken again";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(RenderPipelineGl, ScreenshotsAreThePictureAsPng) {
+    Spawn("Box", "box", Vec3(0, 0.5f, 0), Vec3(1));
+    Draw();
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "wirecity-render-test.png";
+    ASSERT_TRUE(WritePng(file, kWidth, kHeight, _pixels));
+    int w = 0, h = 0, channels = 0;
+    unsigned char* read = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    EXPECT_TRUE(std::equal(_pixels.begin(), _pixels.end(), read));
+    stbi_image_free(read);
+    std::filesystem::remove(file);
+    EXPECT_FALSE(WritePng("/nonexistent-folder/x.png", kWidth, kHeight, _pixels));
+}
+
+// Phones run OpenGL ES 3.0: every shader compiles under its prelude too.
+TEST(RenderPipelineGles, EveryShaderCompilesUnderOpenGlEs3) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_Window* window = SDL_CreateWindow("es test", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << "no OpenGL ES 3 context here: " << SDL_GetError();
+    }
+    ASSERT_FALSE(epoxy_is_desktop_gl());
+    {
+        RenderPipeline pipeline(ContentFolder());
+        EXPECT_EQ(pipeline.CompileAllShaders(), std::vector<std::string>{});
+    }
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_GL_ResetAttributes();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
+}  // namespace engine
