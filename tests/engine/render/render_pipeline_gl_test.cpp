@@ -21,6 +21,7 @@
 #include "engine/render/render_pipeline.h"
 #include "engine/render/render_texture.h"
 #include "engine/scene/node.h"
+#include "tests/engine/render/gl_test_helpers.h"
 #include "tests/support/test_scene.h"
 
 namespace engine {
@@ -40,6 +41,7 @@ protected:
         std::string error;
         _window = Window::Open("render test", kWidth, kHeight, error);
         ASSERT_TRUE(_window) << error;
+        testing::PinGraphicsDriver();
         _pipeline = std::make_unique<RenderPipeline>(ContentFolder());
         _scene = std::make_unique<TestScene>();
 
@@ -225,6 +227,7 @@ TEST(RenderPipelineGles, EveryShaderCompilesUnderOpenGlEs3) {
         GTEST_SKIP() << "no OpenGL ES 3 context here: " << SDL_GetError();
     }
     ASSERT_FALSE(epoxy_is_desktop_gl());
+    testing::PinGraphicsDriver();
     {
         RenderPipeline pipeline(ContentFolder());
         EXPECT_EQ(pipeline.CompileAllShaders(), std::vector<std::string>{});
