@@ -29,9 +29,10 @@ void main() {
     float fillHeight = _StartPoint * _GradientFill;
     float filled = (1.0 - smoothstep(fillHeight - 0.4, fillHeight, vWorldPos.y)) * step(0.001, _GradientFill);
     float rows = 0.75 + 0.25 * step(0.5, fract(vWorldPos.y * 2.0));
-    vec3 glow = _LitColor.rgb * filled * rows * (0.35 + 0.65 * _GlowIntensity);
+    // The fill alone reads as lit (props switch only it); the glow intensity brightens it more.
+    vec3 glow = _LitColor.rgb * filled * rows * (0.7 + 0.6 * _GlowIntensity);
     float foot = exp(-max(vWorldPos.y, 0.0) * 2.0) * _GroundLitAmount;
     vec3 ground = _GroundColor.rgb * (foot + 0.6 * _LitState);
-    fragColor = vec4(base * (1.0 - filled * 0.5) + glow + ground, 1.0);
+    fragColor = vec4(base * (1.0 - filled * 0.3) + glow + ground, 1.0);
 }
 #endif

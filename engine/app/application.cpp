@@ -150,7 +150,13 @@ void Application::RunRealTime() {
     Input::OpenSensors();
     Screen::Set(_window->width(), _window->height());
     _loop.pollInput = [this] {
-        _window->PollEvents([](const SDL_Event& e) { Input::HandleEvent(e); });
+        _window->PollEvents([](const SDL_Event& e) {
+            // Pointer positions after a resize count from the new bottom edge.
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                Screen::Set(e.window.data1, e.window.data2);
+            }
+            Input::HandleEvent(e);
+        });
         if (_window->closeRequested()) _quit = true;
         Screen::Set(_window->width(), _window->height());
     };

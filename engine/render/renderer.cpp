@@ -10,6 +10,18 @@ void Renderer::SetSharedMaterial(Material* material) {
     if (!_instances.empty()) _instances[0].reset();
 }
 
+void Renderer::SetSharedMaterial(size_t index, Material* material) {
+    if (index >= sharedMaterials.size()) sharedMaterials.resize(index + 1);
+    sharedMaterials[index] = material;
+    if (index < _instances.size()) _instances[index].reset();
+}
+
+std::vector<Material*> Renderer::materials() {
+    std::vector<Material*> own;
+    for (size_t i = 0; i < sharedMaterials.size(); ++i) own.push_back(&GetMaterial(i));
+    return own;
+}
+
 void Renderer::SetSharedMaterials(std::vector<Material*> materials) {
     sharedMaterials = std::move(materials);
     _instances.clear();

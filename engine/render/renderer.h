@@ -27,10 +27,14 @@ public:
 
     Material* sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
     void SetSharedMaterial(Material* material);
+    // Puts a shared material into one slot (growing the list); that slot's own copy goes.
+    void SetSharedMaterial(size_t index, Material* material);
     void SetSharedMaterials(std::vector<Material*> materials);
     // This renderer's own copy of slot 0 (or of slot index), made on first use.
     Material& material() { return GetMaterial(0); }
     Material& GetMaterial(size_t index);
+    // Own copies of every slot, made where missing.
+    std::vector<Material*> materials();
     // What is drawn: own copies where made, the shared assets elsewhere.
     Material* DrawnMaterial(size_t index) const;
     size_t materialCount() const { return sharedMaterials.size(); }

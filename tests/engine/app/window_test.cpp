@@ -21,6 +21,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_system.h"
+#include "tests/engine/render/gl_test_helpers.h"
 #include "tests/engine/ui/ui_test_helpers.h"
 #include "tests/support/test_scene.h"
 
@@ -49,6 +50,7 @@ TEST_F(WindowTest, OpensResizableAndHandsEventsOn) {
     std::string error;
     auto window = Window::Open("window test", 300, 400, error);
     ASSERT_TRUE(window) << error;
+    testing::PinGraphicsDriver();
     EXPECT_EQ(window->width(), 300);
     EXPECT_EQ(window->height(), 400);
     EXPECT_FALSE(window->fullscreen());
@@ -88,6 +90,7 @@ TEST_F(WindowTest, AClickInTheWindowPressesTheButtonUnderIt) {
     std::string error;
     auto window = Window::Open("window test", 300, 400, error);
     ASSERT_TRUE(window) << error;
+    testing::PinGraphicsDriver();
     wirecity::testing::TestScene scene;
     Screen::Set(window->width(), window->height());
     Node& root = scene.scene().CreateNode("Canvas");
@@ -127,6 +130,7 @@ TEST_F(WindowTest, F11TogglesTheFullScreen) {
     std::string error;
     auto window = Window::Open("window test", 300, 400, error);
     ASSERT_TRUE(window) << error;
+    testing::PinGraphicsDriver();
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.keysym.sym = SDLK_F11;
@@ -154,6 +158,7 @@ TEST_F(WindowTest, ARealTimeRunDrawsTheShowcaseAndWritesTheScreenshot) {
         Application app(options);
         app.Run("demo/showcase");
         ASSERT_NE(app.window(), nullptr);
+        testing::PinGraphicsDriver();
         EXPECT_EQ(Screen::width, 270);
         EXPECT_EQ(Screen::height, 480);
         EXPECT_TRUE(app.screenshotWritten());

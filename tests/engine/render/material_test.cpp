@@ -78,6 +78,17 @@ TEST(Material, EachSlotOfAListHasItsOwnCopy) {
     EXPECT_EQ(r.DrawnMaterial(1)->GetFloat("_Rad"), 0.5f);
     EXPECT_EQ(r.materialCount(), 2u);
     EXPECT_EQ(top.GetFloat("_Rad", -1.0f), -1.0f);
+
+    // A colour change puts another shared material into one slot; its copy starts afresh.
+    Material red;
+    red.SetFloat("_Rad", 0.6f);
+    r.SetSharedMaterial(1, &red);
+    EXPECT_EQ(r.DrawnMaterial(1), &red);
+    for (Material* own : r.materials()) own->SetVector("_Pos", Vec4(1, 0, 2, 0));
+    EXPECT_EQ(r.DrawnMaterial(1)->GetFloat("_Rad"), 0.6f) << "a copy of the new material";
+    EXPECT_EQ(r.DrawnMaterial(0)->GetVector("_Pos"), Vec4(1, 0, 2, 0));
+    EXPECT_FALSE(red.HasProperty("_Pos")) << "the shared asset is left alone";
+    EXPECT_FALSE(body.HasProperty("_Pos"));
 }
 
 TEST(Material, AuthoredAsJson) {

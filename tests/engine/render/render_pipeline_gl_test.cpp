@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -13,6 +14,7 @@
 #include <stb_image.h>
 
 #include "engine/app/window.h"
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/image_effect.h"
 #include "engine/render/light.h"
@@ -21,6 +23,7 @@
 #include "engine/render/render_pipeline.h"
 #include "engine/render/render_texture.h"
 #include "engine/scene/node.h"
+#include "tests/engine/render/gl_test_helpers.h"
 #include "tests/support/test_scene.h"
 
 namespace engine {
@@ -40,6 +43,7 @@ protected:
         std::string error;
         _window = Window::Open("render test", kWidth, kHeight, error);
         ASSERT_TRUE(_window) << error;
+        testing::PinGraphicsDriver();
         _pipeline = std::make_unique<RenderPipeline>(ContentFolder());
         _scene = std::make_unique<TestScene>();
 
@@ -73,9 +77,10 @@ protected:
         });
     }
 
-    // Draws a frame and reads the colour where a world point lands.
-    void Draw() {
+    // Draws a frame (at a game time, if given) and reads the colour where a world point lands.
+    void Draw(std::optional<float> time = std::nullopt) {
         _scene->Step();
+        if (time) Time::time = *time;
         _pipeline->Render(_scene->scene(), kWidth, kHeight);
         _pixels = _pipeline->ReadPixels(kWidth, kHeight);
     }
@@ -158,6 +163,114 @@ TEST_F(RenderPipelineGl, AnOwnMaterialChangesOneRendererAndItsPropertiesShow) {
     EXPECT_LT(At(r).x, 10.0f);
 }
 
+// The properties the game sets on each shader change the picture the way the game means them.
+TEST_F(RenderPipelineGl, ShaderPropertiesDoWhatTheirNamesSay) {
+    Material m;
+    floor->sharedMaterials = {&m};
+    const Vec3 west(-2.5f, 0, 0), east(2.5f, 0, 0), north(0, 0, 2.5f), south(0, 0, -2.5f);
+    auto sample = [&](Vec3 point, std::optional<float> time = std::nullopt) {
+        Draw(time);
+        return At(point);
+    };
+
+    // Floor gradient: from "_ColorA" at "_Start" to "_ColorB" at "_End"; "_Rotation" is the
+    // angle from end - start to +z, plus half a turn, in radians.
+    m = Material();
+    m.shader = "floor_gradient";
+    m.SetColor("_ColorA", Color{1, 0, 0, 1});
+    m.SetColor("_ColorB", Color{0, 0, 1, 1});
+    m.SetVector("_Start", Vec4(0, 0, -3, 0));
+    m.SetVector("_End", Vec4(0, 0, 3, 0));
+    m.SetFloat("_Rotation", 3.14159265f);
+    Draw();
+    EXPECT_GT(At(south).x, At(south).z * 3.0f) << "red at the start";
+    EXPECT_GT(At(north).z, At(north).x * 3.0f) << "blue at the end";
+    m.SetVector("_Start", Vec4(-3, 0, 0, 0));
+    m.SetVector("_End", Vec4(3, 0, 0, 0));
+    m.SetFloat("_Rotation", glm::radians(-90.0f + 180.0f));  // end - start is +x: -90 degrees to +z
+    Draw();
+    EXPECT_GT(At(west).x, At(west).z * 3.0f);
+    EXPECT_GT(At(east).z, At(east).x * 3.0f);
+
+    // Power box: the glow sits at "_Pos" and reaches "_Rad".
+    m = Material();
+    m.shader = "power_box";
+    m.SetColor("_GlowColor", Color{0, 1, 0, 1});
+    m.SetVector("_Pos", Vec4(west, 0));
+    m.SetFloat("_Rad", 1.5f);
+    Draw();
+    EXPECT_GT(At(west).y, At(east).y + 80.0f);
+    m.SetVector("_Pos", Vec4(east, 0));
+    Draw();
+    EXPECT_GT(At(east).y, At(west).y + 80.0f);
+    m.SetFloat("_Rad", 0.0f);
+    Draw();
+    EXPECT_NEAR(At(east).y, At(west).y, 8.0f) << "no radius, no glow";
+    // "_Animate" pulses "_AnimSpeed" times a second: dimmest half a cycle after the brightest.
+    m.SetFloat("_Rad", 1.5f);
+    m.SetFloat("_Animate", 1.0f);
+    m.SetFloat("_AnimSpeed", 1.0f);
+    EXPECT_GT(sample(east, 0.0f).y, sample(east, 0.5f).y + 60.0f);
+
+    // Neon cable: lit from "_PointPosition" as far as "_Distance".
+    m = Material();
+    m.shader = "neon_cable";
+    m.SetColor("_Color", Color{0, 1, 1, 1});
+    m.SetVector("_PointPosition", Vec4(-3, 0, 0, 0));
+    m.SetFloat("_Distance", 1.5f);
+    Draw();
+    EXPECT_GT(At(west).z, At(east).z + 100.0f) << "near the point it is lit";
+    m.SetFloat("_Distance", 10.0f);
+    Draw();
+    EXPECT_NEAR(At(east).z, At(west).z, 40.0f) << "the light has reached the far end";
+    EXPECT_GT(At(east).z, 200.0f);
+
+    // Neon tube: "_OverallPower" (never below "_MinimumPower") lights it; "_EditModeMix" turns it
+    // to "_EditModeColor"; "_Value" from -1 widens the glow up to -0.15.
+    m = Material();
+    m.shader = "neon_tube";
+    m.SetColor("_Color", Color{1, 0, 1, 1});
+    m.SetFloat("_OverallPower", 1.0f);
+    const float lit = sample(north).x;
+    m.SetFloat("_OverallPower", 0.0f);
+    m.SetFloat("_MinimumPower", 0.1f);
+    const float off = sample(north).x;
+    EXPECT_GT(lit, off * 4.0f);
+    EXPECT_GT(off, 5.0f) << "the minimum power keeps a glimmer";
+    m.SetFloat("_OverallPower", 1.0f);
+    m.SetFloat("_EditModeMix", 1.0f);
+    m.SetColor("_EditModeColor", Color{0, 1, 0, 1});
+    const Vec3 edit = sample(north);
+    EXPECT_GT(edit.y, 200.0f);
+    EXPECT_LT(edit.x, 30.0f);
+
+    // City: "_LitState" lights a ground, "_GroundLitAmount" the foot of a building and
+    // "_GradientFill" of "_StartPoint" fills it with light from the ground up.
+    m = Material();
+    m.shader = "city";
+    const float dark = Brightness(sample(north));
+    for (const char* property : {"_LitState", "_GroundLitAmount", "_GradientFill"}) {
+        m = Material();
+        m.shader = "city";
+        m.SetFloat("_StartPoint", 3.0f);
+        m.SetFloat(property, 1.0f);
+        EXPECT_GT(Brightness(sample(north)), dark + 40.0f) << property;
+    }
+
+    // Standard: "_Animate" adds a pulse, "_WARNINGBLINK_ON" blinks red, "_MainTex" tiles.
+    m = Material();
+    m.shader = "standard";
+    m.SetColor("_Color", Color{0.5f, 0.5f, 0.5f, 1});
+    const Vec3 plain = sample(north, 0.0f);
+    m.SetFloat("_Animate", 1.0f);
+    EXPECT_GT(Brightness(sample(north, 0.0f)), Brightness(plain) + 20.0f);
+    m.SetFloat("_Animate", 0.0f);
+    m.EnableKeyword("_WARNINGBLINK_ON");
+    const Vec3 on = sample(north, 0.3f), offPhase = sample(north, 0.1f);
+    EXPECT_GT(on.x, on.y + 100.0f) << "red while the blink is on";
+    EXPECT_NEAR(offPhase.x, plain.x, 6.0f) << "as before while it is off";
+}
+
 // Copies the camera's picture through a temporary target, as a bloom would with more passes.
 class CopyThroughTemporary final : public ImageEffect {
 public:
@@ -225,6 +338,7 @@ TEST(RenderPipelineGles, EveryShaderCompilesUnderOpenGlEs3) {
         GTEST_SKIP() << "no OpenGL ES 3 context here: " << SDL_GetError();
     }
     ASSERT_FALSE(epoxy_is_desktop_gl());
+    testing::PinGraphicsDriver();
     {
         RenderPipeline pipeline(ContentFolder());
         EXPECT_EQ(pipeline.CompileAllShaders(), std::vector<std::string>{});

@@ -9,6 +9,7 @@
 #include "engine/app/screen.h"
 #include "engine/app/window.h"
 #include "engine/render/render_pipeline.h"
+#include "tests/engine/render/gl_test_helpers.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -26,6 +27,7 @@ TEST(UiRendererGl, DrawsPanelsButtonsAndTextOverTheFrame) {
     std::string error;
     auto window = Window::Open("ui test", kWidth, kHeight, error);
     ASSERT_TRUE(window) << error;
+    testing::PinGraphicsDriver();
 
     TestScene scene;
     Screen::Set(kWidth, kHeight);
