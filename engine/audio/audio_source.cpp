@@ -53,6 +53,13 @@ bool AudioSource::isPlaying() const {
     return std::any_of(_oneShots.begin(), _oneShots.end(), [this](const Playing& p) { return IsAlive(p); });
 }
 
+std::vector<AudioSystem::Voice> AudioSource::voices() const {
+    std::vector<AudioSystem::Voice> all;
+    if (_hasMain) all.push_back(_main.voice);
+    for (const Playing& p : _oneShots) all.push_back(p.voice);
+    return all;
+}
+
 void AudioSource::SetMute(bool muted) {
     mute = muted;
     ApplyVolume();

@@ -38,6 +38,8 @@ public:
     // Stops the clip and every one-shot.
     void Stop();
     bool isPlaying() const;
+    // The voices started and still tracked: the clip's first, then the one-shots'.
+    std::vector<AudioSystem::Voice> voices() const;
 
     // Take effect at once on what is playing; a later Play or one-shot uses them too.
     void SetMute(bool muted);

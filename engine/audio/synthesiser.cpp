@@ -125,15 +125,19 @@ void RenderOscillator(const SynthVoice& voice, const PlayedNote& note, float cen
     if (out.size() < first + count) out.resize(first + count, 0.0f);
     const float base = Synthesiser::Frequency(note.midi + cents / 100.0f);
     Noise noise{seed | 1u};
+    const bool bends = voice.glide != 0.0f || voice.vibratoDepth != 0.0f;
+    const float steadyStep = std::min(base / sr, 0.5f);
     float phase = 0.0f;
     float modPhase = 0.0f;
     for (size_t i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / sr;
         const float env = Envelope(voice, t, note.held);
-        float semis = voice.glide * t / total;
-        if (voice.vibratoDepth != 0.0f) semis += voice.vibratoDepth * std::sin(kTwoPi * voice.vibratoRate * t);
-        const float freq = base * std::exp2(semis / 12.0f);
-        const float dt = std::min(freq / sr, 0.5f);
+        float dt = steadyStep;
+        if (bends) {
+            float semis = voice.glide * t / total;
+            if (voice.vibratoDepth != 0.0f) semis += voice.vibratoDepth * std::sin(kTwoPi * voice.vibratoRate * t);
+            dt = std::min(base * std::exp2(semis / 12.0f) / sr, 0.5f);
+        }
         float s = 0.0f;
         switch (voice.wave) {
             case Waveform::Sine: {
