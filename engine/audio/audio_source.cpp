@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/scene/container.h"
+#include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
 
 namespace engine {
@@ -28,6 +30,7 @@ void AudioSource::OnDisable() { Stop(); }
 void AudioSource::OnDestroy() { Stop(); }
 
 void AudioSource::Play() {
+    if (!CanPlay()) return;
     if (_hasMain && _system) _system->Stop(_main.voice);
     _hasMain = false;
     if (!clip) return;
@@ -36,6 +39,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::PlayOneShot(AudioClip& oneShot, float volumeScale) {
+    if (!CanPlay()) return;
     _oneShots.push_back(Begin(oneShot, volumeScale, false));
 }
 
@@ -68,6 +72,13 @@ void AudioSource::SetMute(bool muted) {
 void AudioSource::SetVolume(float value) {
     volume = std::clamp(value, 0.0f, 1.0f);
     ApplyVolume();
+}
+
+// An inactive source would stop at once and could not time its clip.
+bool AudioSource::CanPlay() const {
+    if (isActiveAndEnabled()) return true;
+    Log::Warning(std::string("AudioSource ").append(node().Path()).append(": cannot play while inactive"));
+    return false;
 }
 
 bool AudioSource::IsAlive(const Playing& p) const {

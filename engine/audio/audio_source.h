@@ -31,7 +31,8 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-    // Starts clip from its beginning, replacing what this source's clip was playing.
+    // Starts clip from its beginning, replacing what this source's clip was playing. An inactive
+    // or disabled source plays nothing and says so in the log.
     void Play();
     // Plays another clip once over whatever is playing; volumeScale multiplies volume.
     void PlayOneShot(AudioClip& oneShot, float volumeScale = 1.0f);
@@ -53,6 +54,7 @@ private:
         bool looped = false;
     };
 
+    bool CanPlay() const;
     bool IsAlive(const Playing& p) const;
     float VolumeFor(const Playing& p) const { return mute ? 0.0f : volume * p.volumeScale; }
     Playing Begin(const AudioClip& what, float volumeScale, bool looped);

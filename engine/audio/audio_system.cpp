@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,20 @@
 #include "engine/core/log.h"
 
 namespace engine {
+namespace {
+
+void IgnoreAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// On a machine without a sound card libasound writes its own complaints to standard error; the
+// one line the engine logs says it instead. The library stays loaded for SDL, which opens it too.
+void QuietAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return;
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsa);
+}
+
+}  // namespace
 
 AudioSystem::AudioSystem() = default;
 
@@ -17,6 +32,7 @@ AudioSystem::~AudioSystem() { Close(); }
 
 bool AudioSystem::Open() {
     if (_open) return true;
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info(std::string("Audio: no sound device (").append(SDL_GetError()).append("); playing in silence"));
         return false;

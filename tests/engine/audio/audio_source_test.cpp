@@ -100,6 +100,13 @@ void ExpectPlaybackState(AudioScene& t) {
     looped.Play();
     looped.node().SetActive(false);
     EXPECT_FALSE(looped.isPlaying()) << "a source stops when its node goes inactive";
+    {
+        engine::LogCapture log;
+        looped.Play();
+        looped.PlayOneShot(t.Clip("audio/tap_positive"));
+        EXPECT_FALSE(looped.isPlaying());
+        EXPECT_TRUE(log.Contains("AudioSource Speaker: cannot play while inactive"));
+    }
     looped.node().SetActive(true);
     looped.Play();
     t.scene.scene().Destroy(looped.node());
