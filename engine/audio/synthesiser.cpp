@@ -292,6 +292,12 @@ std::vector<float> Synthesiser::Render(const SynthRecipe& recipe) {
             std::copy_n(mix.begin(), std::min(length, mix.size()), out.begin());
         }
     } else {
+        // Echo tails run on far below hearing: end the clip where it falls under -60 dB.
+        float loudest = 0.0f;
+        for (float x : mix) loudest = std::max(loudest, std::abs(x));
+        size_t end = mix.size();
+        while (end > 0 && std::abs(mix[end - 1]) <= loudest * 0.001f) --end;
+        mix.resize(end);
         out = std::move(mix);
     }
     if (!recipe.seamless) {

@@ -92,7 +92,9 @@ TEST(Synthesiser, ASineNoteLastsItsHeldTimeAndReleaseAtItsPitch) {
     const auto recipe = OneNote(engine::Waveform::Sine, "A4", 1.0f, 0.1f);
     ASSERT_FALSE(Synthesiser::Check(recipe));
     const std::vector<float> samples = Synthesiser::Render(recipe);
-    EXPECT_EQ(samples.size(), static_cast<size_t>(std::ceil(1.1f * kRate)));
+    // The release ends where it falls below hearing, a few milliseconds before its full 0.1 s.
+    EXPECT_LE(samples.size(), static_cast<size_t>(std::ceil(1.1f * kRate)));
+    EXPECT_GT(samples.size(), static_cast<size_t>(1.09f * kRate));
     int rises = 0;  // upward zero crossings over the steady second
     for (size_t i = static_cast<size_t>(0.05f * kRate); i < static_cast<size_t>(0.95f * kRate); ++i) {
         if (samples[i] < 0.0f && samples[i + 1] >= 0.0f) ++rises;
