@@ -39,15 +39,14 @@ private:
     std::optional<std::string> _old;
 };
 
-// A scene whose sources reach an audio system, open on SDL's dummy driver or closed.
+// A scene whose sources reach its audio system, open on SDL's dummy driver or closed.
 class AudioScene {
 public:
-    explicit AudioScene(bool openDevice) {
+    explicit AudioScene(bool openDevice) : audio(scene.audio()) {
         if (openDevice) {
             ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
             opened = audio.Open();
         }
-        scene.appContainer().Register<AudioSystem>(audio);
     }
     AudioClip& Clip(const char* path) { return scene.resources().Load<AudioClip>(path); }
     AudioSource& Source(const char* path, bool loop = false) {
@@ -57,9 +56,9 @@ public:
         });
     }
 
-    AudioSystem audio;  // outlives the scene, as in the application
-    bool opened = false;
     TestScene scene;
+    AudioSystem& audio;
+    bool opened = false;
 };
 
 // What a source reports while it plays, the same with a device or without one.
@@ -115,6 +114,7 @@ void ExpectPlaybackState(AudioScene& t) {
 
 TEST(AudioSource, WithoutAnAudioSystemPlaysInSilenceAndKeepsItsState) {
     TestScene scene;
+    scene.appContainer().Unregister<AudioSystem>();
     AudioSource& source = scene.Spawn<AudioSource>("Speaker", [&](AudioSource& s) {
         s.clip = &scene.resources().Load<AudioClip>("audio/tap_positive");
     });
