@@ -14,6 +14,9 @@ public:
     virtual void Reflect(FieldVisitor&) {}
     // After the fields are read: checks what they name beyond the file itself; throws LoadError.
     virtual void Loaded(const Resources&) {}
+    // After the fields are read: checks what reflection alone cannot and prepares derived data.
+    // Throws LoadError naming file and pointer.
+    virtual void OnLoaded(const std::string& file) { (void)file; }
     const std::string& resourcePath() const { return _resourcePath; }
     void SetResourcePath(std::string path) { _resourcePath = std::move(path); }
 

@@ -69,6 +69,7 @@ Asset& Resources::LoadAsset(std::string_view resourcePath) {
         JsonFieldReader reader(*this, fields, name, "");
         reader.Read([&](FieldVisitor& v) { asset->Reflect(v); });
         asset->Loaded(*this);
+        asset->OnLoaded(name);
     } catch (...) {
         _loading.pop_back();
         throw;

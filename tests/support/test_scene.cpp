@@ -22,6 +22,7 @@ TestScene::TestScene(std::filesystem::path content, float frameTime)
     _appContainer.Register<engine::Device>(_device);
     engine::Input::Reset();
     engine::Screen::Reset();
+    _appContainer.Register<engine::AudioSystem>(_audio);
     _scenes.CreateEmpty("Test");
 }
 
