@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/app/script.h"
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
@@ -39,6 +40,14 @@ protected:
     Window& WindowAt(const std::string& path) { return *Node(path).GetComponent<Window>(); }
     engine::Button& ButtonAt(const std::string& path) { return *Node(path).GetComponent<engine::Button>(); }
     const std::string& TextAt(const std::string& path) { return Node(path).GetComponent<engine::Label>()->text; }
+    // A finger's tap on the widget, through the input queue and the interface's touch routing.
+    void Tap(const std::string& path) {
+        engine::Vec2 at{0.0f};
+        ASSERT_TRUE(engine::ScreenPositionOf(Node(path), at)) << path;
+        engine::Input::InjectPointer(engine::PointerPhase::Began, at);
+        engine::Input::InjectPointer(engine::PointerPhase::Ended, at);
+        scene.Step(2);
+    }
     void Press(int key) {
         engine::Input::InjectKey(key, true);
         engine::Input::InjectKey(key, false);
@@ -83,11 +92,11 @@ TEST_F(MainScene, AWinShowsCompleteAndContinueAfterASecondLoadsTheNextStageUnder
     EXPECT_EQ(Node("StageFinished/Card/Success").GetComponent<engine::CanvasGroup>()->alpha, 1.0f);
 
     TraceCapture trace;
-    ButtonAt("StageFinished/Card/ContinueButton").Click();
+    ButtonAt("StageFinished/Card/Success/ContinueButton").Click();
     scene.StepSeconds(0.5f);
     EXPECT_TRUE(trace.Texts("ContinueButton").empty());  // too soon
     scene.StepSeconds(0.6f);
-    ButtonAt("StageFinished/Card/ContinueButton").Click();
+    Tap("StageFinished/Card/Success/ContinueButton");  // the hidden restart button above lets it through
     auto& loading = *Node("Loading").GetComponent<LoadingWindow>();
     EXPECT_TRUE(loading.isVisible());
     EXPECT_FALSE(WindowAt("StageFinished").IsOpened());
