@@ -25,8 +25,8 @@ struct GameRun {
     std::string output;
 };
 
-GameRun RunGame(const std::string& arguments) {
-    const std::string command = std::string(WIRECITY_BINARY_DIR) + "/wirecity " + arguments + " 2>&1";
+GameRun RunGame(const std::string& arguments, const std::string& environment = "") {
+    const std::string command = environment + " " + std::string(WIRECITY_BINARY_DIR) + "/wirecity " + arguments + " 2>&1";
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -124,7 +124,9 @@ TEST_F(ScriptedRun, ScreenshotsOfTheMenuTheSettingsAndTheQuitPrompt) {
                                "\nat 2.5s screenshot " + shot("settings.png") +
                                "\nat 3s key 27\nat 3.5s key 27"
                                "\nat 4s screenshot " + shot("quit.png") + "\nat 4.5s quit\n");
-    const GameRun run = RunGame(Arguments(script, "--scene Main --windowed 270x480"));
+    // The graphics driver unloads itself at exit with allocations the leak checker cannot name;
+    // the headless runs above check the game's own memory.
+    const GameRun run = RunGame(Arguments(script, "--scene Main --windowed 270x480"), "LSAN_OPTIONS=detect_leaks=0");
     if (run.status == 1 && run.output.find("No window") != std::string::npos) GTEST_SKIP() << run.output;
     ASSERT_EQ(run.status, 0) << run.output;
     for (const char* name : {"menu.png", "settings.png", "quit.png"}) {

@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"
+#include "tests/engine/render/gl_test_helpers.h"
 #include "tests/support/test_scene.h"
 
 namespace wirecity {
@@ -35,6 +36,7 @@ protected:
         std::string error;
         _window = engine::Window::Open("screens test", width, height, error);
         if (!_window) return false;
+        engine::testing::PinGraphicsDriver();
         _width = width;
         _height = height;
         engine::Screen::Set(width, height);
