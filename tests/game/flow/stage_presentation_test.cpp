@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/flow/continue_button.h"
 #include "game/flow/reseting_controller.h"
+#include "game/flow/segment_debug_frame_view.h"
 #include "game/flow/segmented_progress_bar_view.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stage_finished_window.h"
@@ -216,6 +217,14 @@ TEST(StartGameButton, AsksForTheGameToStart) {
     TraceCapture trace;
     button.Click();
     EXPECT_THAT(trace.Texts("StartGameButton"), ElementsAre("StartGameButton.RequestGameStart()"));
+}
+
+TEST(SegmentDebugFrameView, TheAuthoringFrameNeverShowsInPlay) {
+    TestScene scene;
+    engine::Node& segment = scene.scene().CreateNode("Segment");
+    scene.scene().CreateNode("Frame", &segment).AddComponent<SegmentDebugFrameView>();
+    scene.Step();
+    EXPECT_EQ(segment.childCount(), 0u);
 }
 
 }  // namespace
