@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "game/colors/electro_color_config.h"
+#include "game/flow/events/event.h"
+
+namespace wirecity {
+
+class SegmentView;
+
+// Where power enters and leaves an object. Joined connectors share the colours that reach them;
+// permanent joins hold an object together, temporary ones come and go with plugged sockets.
+class ElectroColorConnector final : public engine::Component {
+public:
+    static inline Event<> ConnectionEstablished{"ElectroColorConnector.ConnectionEstablished"};
+    static inline Event<> ConnectionLost{"ElectroColorConnector.ConnectionLost"};
+
+    // Raised on every applied colour, changed or not.
+    Event<ElectroColorConfig*> ColorChanged;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void ConnectColor(ElectroColorConfig* newColor);
+    void ApplyColor(ElectroColorConfig* finalColor);
+    void AttachConnector(ElectroColorConnector* other);
+    void DetachConnector(ElectroColorConnector* other);
+    void HardAttachConnector(ElectroColorConnector* other);
+    void HardConnectColor(ElectroColorConfig* newColor);
+
+    void ClearPendingColors() { _pendingColors.clear(); }
+    // In the order the colours arrived, each once.
+    const std::vector<ElectroColorConfig*>& GetPendingColors() const { return _pendingColors; }
+    const std::vector<ElectroColorConnector*>& GetAttachedConnectors() const { return _attachedConnectors; }
+    ElectroColorConfig* GetCurrentColor() const { return _currentColor; }
+    bool IsAttached() const { return !_attachedConnectors.empty(); }
+    bool IsHardAttachedTo(const ElectroColorConnector* other) const;
+
+private:
+    friend class ElectroColorSource;
+
+    ElectroColorConfig* _currentColor = nullptr;
+    std::vector<ElectroColorConfig*> _pendingColors;
+    std::vector<ElectroColorConnector*> _attachedConnectors;
+    std::vector<ElectroColorConnector*> _hardAttachedConnectors;
+    bool _hardConnectedColor = false;
+    // The last flood that reached this connector; a flood marks instead of keeping a lookup set.
+    uint64_t _floodMark = 0;
+    SegmentView* _segment = nullptr;
+};
+
+}  // namespace wirecity

@@ -1,0 +1,94 @@
+#include "game/colors/electro_color_source.h"
+
+#include "engine/core/log.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/container.h"
+#include "engine/scene/node.h"
+#include "engine/scene/type_registry.h"
+#include "engine/storage/key_value_store.h"
+#include "game/colors/electro_color_connector.h"
+#include "game/colors/electro_colors_config.h"
+#include "game/colors/electro_colors_controller.h"
+
+namespace wirecity {
+
+ENGINE_REGISTER_COMPONENT(ElectroColorSource);
+
+namespace {
+uint64_t g_lastFloodMark = 0;
+}  // namespace
+
+void ElectroColorSource::Inject(engine::Container& container) {
+    _colorsConfig = container.Resolve<ElectroColorsConfig>();
+    _store = container.Resolve<engine::KeyValueStore>();
+}
+
+void ElectroColorSource::Awake() {
+    _baseConnector = node().GetComponentInChildren<ElectroColorConnector>(true);
+    ElectroColorsController::RequestElectroColorsCalculation
+        .Subscribe<&ElectroColorSource::OnElectroColorsCalculationRequested>(this);
+}
+
+void ElectroColorSource::OnDestroy() {
+    ElectroColorsController::RequestElectroColorsCalculation
+        .Unsubscribe<&ElectroColorSource::OnElectroColorsCalculationRequested>(this);
+}
+
+void ElectroColorSource::Start() {
+    if (!output) return;
+    if (_store && _colorsConfig) {
+        if (auto overrideIndex = _store->FindInt(output->id)) {
+            if (ElectroColorConfig* color = _colorsConfig->ColorAt(*overrideIndex)) {
+                output = color;
+            } else {
+                engine::Log::Warning("Colour override " + std::to_string(*overrideIndex) + " under \"" + output->id +
+                                     "\" names no colour; " + node().Path() + " keeps its colour");
+            }
+        }
+    }
+    if (_baseConnector) _baseConnector->HardConnectColor(output);
+}
+
+void ElectroColorSource::ChangeSourceColor(ElectroColorConfig* newColor) {
+    output = newColor;
+    if (_baseConnector) _baseConnector->HardConnectColor(newColor);
+}
+
+bool ElectroColorSource::IsApplyingColor() const { return _baseConnector && _baseConnector->IsAttached(); }
+
+void ElectroColorSource::OnElectroColorsCalculationRequested() {
+    _poweredConnectors.clear();
+    if (!_baseConnector || !output) return;
+    _baseConnector->ConnectColor(output);
+    Flood();
+    for (ElectroColorConnector* connector : _poweredConnectors) connector->ConnectColor(output);
+}
+
+// Depth first over every join, each connector once; the flood passes through locked connectors
+// and power boxes alike, so a whole joined network sees every source on it.
+void ElectroColorSource::Flood() {
+    const uint64_t mark = ++g_lastFloodMark;
+    _floodStack.clear();
+    _floodStack.push_back(_baseConnector);
+    while (!_floodStack.empty()) {
+        ElectroColorConnector* connector = _floodStack.back();
+        _floodStack.pop_back();
+        if (connector->_floodMark == mark) continue;
+        connector->_floodMark = mark;
+        _poweredConnectors.push_back(connector);
+        const auto& attached = connector->GetAttachedConnectors();
+        for (auto it = attached.rbegin(); it != attached.rend(); ++it) {
+            if ((*it)->_floodMark != mark) _floodStack.push_back(*it);
+        }
+    }
+}
+
+void ElectroColorSource::DebugRefreshColor() {
+    if (!output) return;
+    // The lamp is the first renderer below the source that shows a colour.
+    if (auto* renderer = node().GetComponentInChildren<engine::Renderer>(true)) {
+        renderer->SetSharedMaterial(output->GetMaterialForType(ElectroColorType::Output));
+    }
+}
+
+}  // namespace wirecity
