@@ -7,6 +7,7 @@
 #include "engine/scene/type_registry.h"
 #include "engine/storage/key_value_store.h"
 #include "game/colors/electro_color_connector.h"
+#include "game/colors/electro_color_mesh_renderer_view.h"
 #include "game/colors/electro_colors_config.h"
 #include "game/colors/electro_colors_controller.h"
 
@@ -85,10 +86,8 @@ void ElectroColorSource::Flood() {
 
 void ElectroColorSource::DebugRefreshColor() {
     if (!output) return;
-    // The lamp is the first renderer below the source that shows a colour.
-    if (auto* renderer = node().GetComponentInChildren<engine::Renderer>(true)) {
-        renderer->SetSharedMaterial(output->GetMaterialForType(ElectroColorType::Output));
-    }
+    auto* view = node().GetComponentInChildren<ElectroColorMeshRendererView>(true);
+    if (view && view->renderer()) view->renderer()->SetSharedMaterial(output->output);
 }
 
 }  // namespace wirecity
