@@ -27,8 +27,6 @@ bool Remove(std::vector<T*>& list, const T* item) {
 
 }  // namespace
 
-void ElectroColorConnector::Awake() { _segment = GetComponentInParent<SegmentView>(); }
-
 void ElectroColorConnector::OnDestroy() {
     // Nobody may keep a join to a connector that is gone; losing a plugged join is a real
     // separation and is reported like one.

@@ -20,7 +20,6 @@ public:
     // Raised on every applied colour, changed or not.
     Event<ElectroColorConfig*> ColorChanged;
 
-    void Awake() override;
     void OnDestroy() override;
 
     void ConnectColor(ElectroColorConfig* newColor);
@@ -40,6 +39,7 @@ public:
 
 private:
     friend class ElectroColorSource;
+    friend class SegmentView;
 
     ElectroColorConfig* _currentColor = nullptr;
     std::vector<ElectroColorConfig*> _pendingColors;
@@ -48,7 +48,7 @@ private:
     bool _hardConnectedColor = false;
     // The last flood that reached this connector; a flood marks instead of keeping a lookup set.
     uint64_t _floodMark = 0;
-    SegmentView* _segment = nullptr;
+    SegmentView* _segment = nullptr;  // the segment that counts this connector as its own
 };
 
 }  // namespace wirecity

@@ -1,12 +1,12 @@
 #pragma once
 #include "engine/render/renderer.h"
 #include "engine/scene/component.h"
+#include "game/colors/electro_color_connector.h"
 #include "game/colors/electro_color_type.h"
 
 namespace wirecity {
 
 class ElectroColorConfig;
-class ElectroColorConnector;
 
 // Repaints the renderer on its node in the colour its connector last received.
 class ElectroColorMeshRendererView final : public engine::Component {

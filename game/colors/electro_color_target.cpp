@@ -27,7 +27,6 @@ void ElectroColorTarget::Inject(engine::Container& container) {
 void ElectroColorTarget::Awake() {
     _baseConnector = node().GetComponentInChildren<ElectroColorConnector>(true);
     _boxSkinObject = node().GetComponentInChildren<SkinPowerBoxView>(true);
-    _segment = GetComponentInParent<SegmentView>();
     if (_baseConnector) _baseConnector->ColorChanged.Subscribe<&ElectroColorTarget::OnColorChanged>(this);
     SkinsController::RequestSkinApply.Subscribe<&ElectroColorTarget::OnSkinApplyRequested>(this);
 }

@@ -61,7 +61,9 @@ private:
     engine::KeyValueStore* _store = nullptr;
     ElectroColorConnector* _baseConnector = nullptr;
     SkinPowerBoxView* _boxSkinObject = nullptr;
-    SegmentView* _segment = nullptr;
+    SegmentView* _segment = nullptr;  // the segment that counts this box as its own
+    friend class SegmentView;
+
     static constexpr float _blinkTime = 0.33f;
     float _animateTimer = -1.0f;
     bool _isBlinking = false;

@@ -19,15 +19,21 @@ void SegmentView::Inject(engine::Container& container) { _config = container.Res
 void SegmentView::Awake() {
     // Every component of the template exists by now, so the connectors below are all found.
     _connectorsInSegment = node().GetComponentsInChildren<ElectroColorConnector>(false);
+    for (ElectroColorConnector* connector : _connectorsInSegment) connector->_segment = this;
     ElectroColorsController::RequestTargetsCheck.Subscribe<&SegmentView::OnTargetsCheckRequested>(this);
 }
 
 void SegmentView::OnDestroy() {
     ElectroColorsController::RequestTargetsCheck.Unsubscribe<&SegmentView::OnTargetsCheckRequested>(this);
+    for (ElectroColorConnector* connector : _connectorsInSegment) connector->_segment = nullptr;
+    for (ElectroColorTarget* target : _targetsInSegment) target->_segment = nullptr;
 }
 
 const std::vector<ElectroColorTarget*>& SegmentView::GetTargetsInSegment() {
-    if (_targetsInSegment.empty()) _targetsInSegment = node().GetComponentsInChildren<ElectroColorTarget>(false);
+    if (_targetsInSegment.empty()) {
+        _targetsInSegment = node().GetComponentsInChildren<ElectroColorTarget>(false);
+        for (ElectroColorTarget* target : _targetsInSegment) target->_segment = this;
+    }
     return _targetsInSegment;
 }
 

@@ -10,6 +10,7 @@
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_config.h"
 #include "game/flow/stages_controller.h"
+#include "game/services/ads_controller.h"
 
 namespace wirecity {
 
@@ -24,12 +25,14 @@ void SegmentsController::Awake() {
     StagesController::RequestStageSpawn.Subscribe<&SegmentsController::OnStageSpawnRequested>(this);
     StagesController::StageStarted.Subscribe<&SegmentsController::OnStageStarted>(this);
     StagesController::StageFinished.Subscribe<&SegmentsController::OnStageFinished>(this);
+    AdsController::SkipSegmentForAdApproved.Subscribe<&SegmentsController::OnSkipSegmentRequested>(this);
 }
 
 void SegmentsController::OnDestroy() {
     StagesController::RequestStageSpawn.Unsubscribe<&SegmentsController::OnStageSpawnRequested>(this);
     StagesController::StageStarted.Unsubscribe<&SegmentsController::OnStageStarted>(this);
     StagesController::StageFinished.Unsubscribe<&SegmentsController::OnStageFinished>(this);
+    AdsController::SkipSegmentForAdApproved.Unsubscribe<&SegmentsController::OnSkipSegmentRequested>(this);
     if (_currentSegmentView) _currentSegmentView->AllTargetsAchieved.Unsubscribe<&SegmentsController::OnAllTargetsAchieved>(this);
 }
 
