@@ -58,6 +58,7 @@ Application::Application(Options options)
     _container.Register<KeyValueStore>(*_store);
     _container.Register<SceneManager>(_scenes);
     _container.Register<Application>(*this);
+    _container.Register<Device>(_device);
 }
 
 Application::~Application() {

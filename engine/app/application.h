@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/app/command_line.h"
+#include "engine/app/device.h"
 #include "engine/app/frame_loop.h"
 #include "engine/app/scene_manager.h"
 #include "engine/scene/container.h"
@@ -56,6 +57,7 @@ private:
     Options _options;
     std::filesystem::path _profile;
     std::unique_ptr<KeyValueStore> _store;
+    Device _device;
     Resources _resources;
     Container _container;
     SceneManager _scenes;

@@ -9,7 +9,7 @@ namespace engine {
 
 std::string Device::Version() { return WIRECITY_VERSION; }
 
-std::string Device::Language() {
+std::string Device::Language() const {
     SDL_Locale* locales = SDL_GetPreferredLocales();
     if (!locales) return {};
     std::string code;

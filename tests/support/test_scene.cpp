@@ -17,6 +17,7 @@ TestScene::TestScene(std::filesystem::path content, float frameTime)
     _appContainer.Register<engine::KeyValueStore>(_store);
     _appContainer.Register<PublisherSdk>(_sdk);
     _appContainer.Register<engine::SceneManager>(_scenes);
+    _appContainer.Register<engine::Device>(_device);
     _scenes.CreateEmpty("Test");
 }
 

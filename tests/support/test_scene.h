@@ -2,7 +2,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/app/device.h"
 #include "engine/app/frame_loop.h"
 #include "engine/app/scene_manager.h"
 #include "engine/scene/resources.h"
@@ -15,6 +17,19 @@ namespace wirecity::testing {
 // Folder of the game's content, and of the tests' small hand-made templates.
 std::filesystem::path ContentFolder();
 std::filesystem::path FixturesFolder();
+
+// A device whose answers a test sets; it records the addresses it is asked to open.
+class TestDevice final : public engine::Device {
+public:
+    std::string language;
+    std::vector<std::string> openedUrls;
+
+    std::string Language() const override { return language; }
+    bool OpenUrl(std::string_view url) override {
+        openedUrls.emplace_back(url);
+        return true;
+    }
+};
 
 // A headless game for one test: resources, an application container with the in-memory store,
 // the fake publisher SDK and the scene manager, one scene and the frame loop with a fixed frame
@@ -29,6 +44,8 @@ public:
     engine::Container& appContainer() { return _appContainer; }
     engine::SceneManager& scenes() { return _scenes; }
     engine::MemoryStore& store() { return _store; }
+    // The device the game sees: by default one that tells no language and opens nothing.
+    TestDevice& device() { return _device; }
     FakePublisherSdk& sdk() { return _sdk; }
 
     // A new top-level node carrying one new component, woken at once.
@@ -53,6 +70,7 @@ private:
     engine::Resources _resources;
     engine::MemoryStore _store;
     FakePublisherSdk _sdk;
+    TestDevice _device;
     engine::Container _appContainer;
     engine::SceneManager _scenes;
     engine::FrameLoop _loop;

@@ -27,8 +27,9 @@ public:
     explicit StagesFixture(int count, int savedStage = -1) {
         for (int i = 0; i < count; ++i) {
             auto stage = std::make_unique<StageConfig>();
-            stage->SetResourcePath("stages/s" + std::to_string(i));
-            stage->segmentPaths = {"s" + std::to_string(i) + "a", "s" + std::to_string(i) + "b"};
+            const std::string number = std::to_string(i);
+            stage->SetResourcePath(std::string("stages/s").append(number));
+            stage->segmentPaths = {std::string("s").append(number).append("a"), std::string("s").append(number).append("b")};
             list.stages.push_back(stage.get());
             _owned.push_back(std::move(stage));
         }
