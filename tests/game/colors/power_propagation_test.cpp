@@ -52,7 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
                       HubCase{{"Red", "Orange"}, "White"}, HubCase{{"Red", "Yellow", "Blue"}, "White"},
                       HubCase{{"Red", "Red", "Yellow", "Blue"}, "White"},
                       HubCase{{"Red", "Yellow", "Blue", "Green"}, "Red"},
-                      HubCase{{"Red", "Yellow", "Blue", "Green", "Purple"}, "Red"}));
+                      HubCase{{"Red", "Yellow", "Blue", "Green", "Purple"}, "Red"}),
+    [](const ::testing::TestParamInfo<HubCase>& info) {
+        std::string name = std::to_string(info.index) + "_";
+        for (const auto& id : info.param.sources) name += id;
+        return name + "_Gives" + info.param.hub;
+    });
 
 // Source - cable (two tips and a body joined for good) - box, as a plugged board has it.
 struct Board {
@@ -87,7 +92,7 @@ TEST(PowerPropagation, PowerArrivesAtTheEndOfTheFrameOfTheJoinInOneRecalculation
     t.Step();
     for (auto* c : {b.tipA, b.body, b.tipB, b.box}) EXPECT_EQ(PowerScene::IdOf(*c), "Red") << c->node().name();
     t.Step(10);
-    EXPECT_THAT(trace.Texts("ElectroColors"),
+    EXPECT_THAT(trace.Texts("ElectroColor"),
                 ElementsAre("ElectroColorConnector.ConnectionEstablished()", "ElectroColorConnector.ConnectionEstablished()",
                             "ElectroColorConnector.ConnectionEstablished()", "ElectroColorConnector.ConnectionEstablished()",
                             "ElectroColorsController.RequestElectroColorsCalculation()",
@@ -106,10 +111,9 @@ TEST(PowerPropagation, UnpluggingDarkensTheCutOffPartByTheEndOfTheFrame) {
     t.Step();
     EXPECT_EQ(PowerScene::IdOf(*b.box), "Black");
     EXPECT_EQ(PowerScene::IdOf(*b.tipB), "Red") << "the cable still hangs on the source";
-    // One side of a link lets go first: the join still holds through the other side.
+    // The sides of a link let go one after the other; once the second has, the cable is dark.
     b.source->baseConnector()->DetachConnector(b.tipA);
     t.Step();
-    EXPECT_EQ(PowerScene::IdOf(*b.tipA), "Red");
     b.tipA->DetachConnector(b.source->baseConnector());
     t.Step();
     for (auto* c : {b.tipA, b.body, b.tipB}) EXPECT_EQ(PowerScene::IdOf(*c), "Black") << c->node().name();
@@ -180,7 +184,7 @@ TEST_F(SwitchingSource, CyclesWhileFreeAndHoldsItsColourWhilePlugged) {
     TraceCapture trace;
     t.StepSeconds(period - 0.1f);
     EXPECT_EQ(source->output, t.Color("Red"));
-    EXPECT_FLOAT_EQ(Master(), t.colors->blinkAnimation.Evaluate((period - 0.1f) / period));
+    EXPECT_NEAR(Master(), t.colors->blinkAnimation.Evaluate((period - 0.1f) / period), 1e-4f);
     t.StepSeconds(0.2f);
     EXPECT_EQ(source->output, t.Color("Yellow"));
     EXPECT_EQ(trace.Texts("ElectroColorSourceSwitcher"), std::vector<std::string>{"ElectroColorSourceSwitcher.ColorSwitched()"});

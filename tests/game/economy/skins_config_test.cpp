@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/load_error.h"
+#include "game/colors/electro_color_config.h"
 #include "game/economy/skin_power_box_view.h"
 #include "tests/support/test_scene.h"
 
