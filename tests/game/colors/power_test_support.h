@@ -21,7 +21,7 @@ namespace wirecity::testing {
 // colours controller; networks are built in code or from the game's templates.
 class PowerScene : public TestScene {
 public:
-    PowerScene() {
+    explicit PowerScene(float frameTime = 1.0f / 60.0f) : TestScene(ContentFolder(), frameTime) {
         colors = &resources().Load<ElectroColorsConfig>("configs/electro_colors");
         skins = &resources().Load<SkinsConfig>("configs/skins");
         skins->ReadPowerBoxSkinViews(resources());
