@@ -62,11 +62,12 @@ void ElectroColorSource::OnElectroColorsCalculationRequested() {
     if (!_baseConnector || !output) return;
     _baseConnector->ConnectColor(output);
     Flood();
-    for (ElectroColorConnector* connector : _poweredConnectors) connector->ConnectColor(output);
 }
 
 // Depth first over every join, each connector once; the flood passes through locked connectors
-// and power boxes alike, so a whole joined network sees every source on it.
+// and power boxes alike, so a whole joined network sees every source on it. Each connector is
+// offered the colour as it is reached: nothing reads pending colours before the flood ends, and
+// one walk over a large network costs far less memory traffic than two.
 void ElectroColorSource::Flood() {
     const uint64_t mark = ++g_lastFloodMark;
     _floodStack.clear();
@@ -77,6 +78,7 @@ void ElectroColorSource::Flood() {
         if (connector->_floodMark == mark) continue;
         connector->_floodMark = mark;
         _poweredConnectors.push_back(connector);
+        connector->ConnectColor(output);
         const auto& attached = connector->GetAttachedConnectors();
         for (auto it = attached.rbegin(); it != attached.rend(); ++it) {
             if ((*it)->_floodMark != mark) _floodStack.push_back(*it);
