@@ -21,7 +21,7 @@ void ElectroColorInstaller::Validate(const ElectroColorsConfig& config, engine::
     std::set<std::string, std::less<>> ids;
     for (size_t i = 0; i < config.colors.size(); ++i) {
         const ElectroColorConfig* color = config.colors[i];
-        const std::string at = "/colors/" + std::to_string(i);
+        const std::string at = std::string("/colors/").append(std::to_string(i));
         if (!color) throw engine::LoadError(file, at, "a colour");
         const std::string colorFile = resources.DisplayName(color->resourcePath());
         if (!ids.insert(color->id).second) throw engine::LoadError(file, at, "a colour with an id of its own, not a second \"" + color->id + "\"");
@@ -30,7 +30,7 @@ void ElectroColorInstaller::Validate(const ElectroColorsConfig& config, engine::
         for (size_t s = 0; s < color->powerBoxesSkins.size(); ++s) {
             const auto& materials = color->powerBoxesSkins[s].skinMaterials;
             if (materials.empty() || !materials.front()) {
-                throw engine::LoadError(colorFile, "/powerBoxesSkins/" + std::to_string(s) + "/skinMaterials", "at least one material");
+                throw engine::LoadError(colorFile, std::string("/powerBoxesSkins/").append(std::to_string(s)).append("/skinMaterials"), "at least one material");
             }
         }
     }
@@ -39,7 +39,7 @@ void ElectroColorInstaller::Validate(const ElectroColorsConfig& config, engine::
     }
     for (size_t i = 0; i < config.combinations.size(); ++i) {
         const ColorCombination& row = config.combinations[i];
-        const std::string at = "/combinations/" + std::to_string(i);
+        const std::string at = std::string("/combinations/").append(std::to_string(i));
         if (row.input.size() < 2 || !row.input[0] || !row.input[1]) throw engine::LoadError(file, at + "/input", "two colours to mix");
         if (!row.output) throw engine::LoadError(file, at + "/output", "the colour the pair makes");
     }

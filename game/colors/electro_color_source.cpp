@@ -1,6 +1,5 @@
 #include "game/colors/electro_color_source.h"
 
-#include "engine/core/log.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/container.h"
 #include "engine/scene/node.h"
@@ -37,16 +36,7 @@ void ElectroColorSource::OnDestroy() {
 
 void ElectroColorSource::Start() {
     if (!output) return;
-    if (_store && _colorsConfig) {
-        if (auto overrideIndex = _store->FindInt(output->id)) {
-            if (ElectroColorConfig* color = _colorsConfig->ColorAt(*overrideIndex)) {
-                output = color;
-            } else {
-                engine::Log::Warning("Colour override " + std::to_string(*overrideIndex) + " under \"" + output->id +
-                                     "\" names no colour; " + node().Path() + " keeps its colour");
-            }
-        }
-    }
+    if (_store && _colorsConfig) output = _colorsConfig->WithDebugOverride(output, *_store, node().Path());
     if (_baseConnector) _baseConnector->HardConnectColor(output);
 }
 

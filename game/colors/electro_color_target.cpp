@@ -1,6 +1,5 @@
 #include "game/colors/electro_color_target.h"
 
-#include "engine/core/log.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/container.h"
 #include "engine/scene/node.h"
@@ -62,11 +61,7 @@ void ElectroColorTarget::Update(float dt) {
 void ElectroColorTarget::OnSkinApplyRequested(int skinId, SkinConfig* skinConfig) {
     if (!skinConfig || skinConfig->type != SkinType::PowerBox) return;
     if (_store && _colorsConfig && expectedColor) {
-        if (auto overrideIndex = _store->FindInt(expectedColor->id)) {
-            if (ElectroColorConfig* color = _colorsConfig->ColorAt(*overrideIndex)) expectedColor = color;
-            else engine::Log::Warning("Colour override " + std::to_string(*overrideIndex) + " under \"" +
-                                      expectedColor->id + "\" names no colour; " + node().Path() + " keeps its colour");
-        }
+        expectedColor = _colorsConfig->WithDebugOverride(expectedColor, *_store, node().Path());
     }
     const engine::TemplateRef* view = _skinsConfig ? _skinsConfig->GetPowerBoxSkinView(type, skinId) : nullptr;
     if (!view || view->empty()) return;

@@ -1,6 +1,8 @@
 #include "game/colors/electro_colors_config.h"
 
+#include "engine/core/log.h"
 #include "engine/scene/type_registry.h"
+#include "engine/storage/key_value_store.h"
 
 namespace wirecity {
 
@@ -27,6 +29,17 @@ ElectroColorConfig* ElectroColorsConfig::GetColorById(std::string_view id) const
 ElectroColorConfig* ElectroColorsConfig::ColorAt(int index) const {
     if (index < 0 || size_t(index) >= colors.size()) return nullptr;
     return colors[size_t(index)];
+}
+
+ElectroColorConfig* ElectroColorsConfig::WithDebugOverride(ElectroColorConfig* color, const engine::KeyValueStore& store,
+                                                           const std::string& owner) const {
+    if (!color) return color;
+    const auto index = store.FindInt(color->id);
+    if (!index) return color;
+    if (ElectroColorConfig* replacement = ColorAt(*index)) return replacement;
+    engine::Log::Warning(std::string("Colour override ").append(std::to_string(*index)) + " under \"" + color->id +
+                         "\" names no colour; " + owner + " keeps its colour");
+    return color;
 }
 
 }  // namespace wirecity

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -6,6 +7,10 @@
 #include "engine/data/asset.h"
 #include "engine/data/field_visitor.h"
 #include "game/colors/electro_color_config.h"
+
+namespace engine {
+class KeyValueStore;
+}
 
 namespace wirecity {
 
@@ -46,6 +51,10 @@ public:
     ElectroColorConfig* GetEmptyColor() const { return GetColorById(kEmptyColorId); }
     // The colour at index of `colors`, or nullptr outside the list.
     ElectroColorConfig* ColorAt(int index) const;
+    // The colour saved by the debug panel under color's id (an index into `colors`), else color.
+    // An index outside the list is logged as a warning naming owner and ignored.
+    ElectroColorConfig* WithDebugOverride(ElectroColorConfig* color, const engine::KeyValueStore& store,
+                                          const std::string& owner) const;
 };
 
 }  // namespace wirecity

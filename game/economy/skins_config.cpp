@@ -27,7 +27,7 @@ void SkinsConfig::ReadPowerBoxSkinViews(engine::Resources& resources) {
             // Only the shape and skin are wanted; node references are checked for shape, not resolved.
             SkinPowerBoxView probe;
             if (auto fields = entry.find("fields"); fields != entry.end()) {
-                const std::string pointer = "/components/" + std::to_string(i) + "/fields";
+                const std::string pointer = std::string("/components/").append(std::to_string(i)).append("/fields");
                 engine::JsonFieldReader(resources, *fields, file, pointer).Read([&](engine::FieldVisitor& v) {
                     probe.Reflect(v);
                 });

@@ -24,6 +24,12 @@ struct HubCase {
     std::string hub;
 };
 
+void PrintTo(const HubCase& c, std::ostream* os) {
+    *os << "{";
+    for (const auto& id : c.sources) *os << id << " ";
+    *os << "-> " << c.hub << "}";
+}
+
 class NetworkColours : public ::testing::TestWithParam<HubCase> {};
 
 TEST_P(NetworkColours, EveryConnectorTakesTheMixtureOfItsNetworkButTheSourcesKeepTheirOwn) {
@@ -33,7 +39,7 @@ TEST_P(NetworkColours, EveryConnectorTakesTheMixtureOfItsNetworkButTheSourcesKee
     auto& hub = t.Connector("Hub", &root);
     std::vector<ElectroColorSource*> sources;
     for (size_t i = 0; i < c.sources.size(); ++i) {
-        sources.push_back(&t.Source("Source" + std::to_string(i), c.sources[i], &root));
+        sources.push_back(&t.Source(std::string("Source").append(std::to_string(i)), c.sources[i], &root));
     }
     t.FinishSegment(root);
     t.Step();
@@ -53,10 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HubCase{{"Red", "Red", "Yellow", "Blue"}, "White"},
                       HubCase{{"Red", "Yellow", "Blue", "Green"}, "Red"},
                       HubCase{{"Red", "Yellow", "Blue", "Green", "Purple"}, "Red"}),
-    [](const ::testing::TestParamInfo<HubCase>& info) {
-        std::string name = std::to_string(info.index) + "_";
-        for (const auto& id : info.param.sources) name += id;
-        return name + "_Gives" + info.param.hub;
+    [](const ::testing::TestParamInfo<HubCase>& param) {
+        std::string name = std::to_string(param.index).append("_");
+        for (const auto& id : param.param.sources) name += id;
+        return name + "_Gives" + param.param.hub;
     });
 
 // Source - cable (two tips and a body joined for good) - box, as a plugged board has it.
