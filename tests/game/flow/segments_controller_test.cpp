@@ -178,6 +178,8 @@ TEST(SegmentsController, ASkipFinishesTheCurrentSegmentAndARebuildReportsNoFinis
     EXPECT_EQ(s.t.scene().Find("segments/stage03_b"), nullptr);
     EXPECT_EQ(s.controller.currentSegmentView(), nullptr);
     EXPECT_EQ(FramesOf(trace, "SegmentsController.SegmentFinished").size(), 1u);
+    ElectroColorConnector::ConnectionEstablished.Raise();  // the power no longer looks at the old boards
+    EXPECT_FALSE(s.t.controller->recalculationPending());
     s.t.StepSeconds(5.0f);
     EXPECT_EQ(FramesOf(trace, "SegmentsController.SegmentStarted").size(), 1u) << "the new build waits for its stage start";
 }
