@@ -44,8 +44,10 @@ void ElectroColorConnector::OnDestroy() {
 }
 
 void ElectroColorConnector::ConnectColor(ElectroColorConfig* newColor) {
-    if (_hardConnectedColor || Contains(_pendingColors, newColor)) return;
-    _pendingColors.push_back(newColor);
+    if (_hardConnectedColor || _pendingCount == kPendingKept) return;
+    const auto pending = GetPendingColors();
+    if (std::find(pending.begin(), pending.end(), newColor) != pending.end()) return;
+    _pendingColors[_pendingCount++] = newColor;
 }
 
 void ElectroColorConnector::ApplyColor(ElectroColorConfig* finalColor) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -29,9 +31,10 @@ public:
     void HardAttachConnector(ElectroColorConnector* other);
     void HardConnectColor(ElectroColorConfig* newColor);
 
-    void ClearPendingColors() { _pendingColors.clear(); }
-    // In the order the colours arrived, each once.
-    const std::vector<ElectroColorConfig*>& GetPendingColors() const { return _pendingColors; }
+    void ClearPendingColors() { _pendingCount = 0; }
+    // In the order the colours arrived, each once. Only the first four are kept: four or more
+    // colours all leave the connector as it was.
+    std::span<ElectroColorConfig* const> GetPendingColors() const { return {_pendingColors.data(), _pendingCount}; }
     const std::vector<ElectroColorConnector*>& GetAttachedConnectors() const { return _attachedConnectors; }
     ElectroColorConfig* GetCurrentColor() const { return _currentColor; }
     bool IsAttached() const { return !_attachedConnectors.empty(); }
@@ -42,7 +45,10 @@ private:
     friend class SegmentView;
 
     ElectroColorConfig* _currentColor = nullptr;
-    std::vector<ElectroColorConfig*> _pendingColors;
+    static constexpr size_t kPendingKept = 4;
+    // Kept inside the connector, so a flood over a large network touches no further memory.
+    std::array<ElectroColorConfig*, kPendingKept> _pendingColors{};
+    size_t _pendingCount = 0;
     std::vector<ElectroColorConnector*> _attachedConnectors;
     std::vector<ElectroColorConnector*> _hardAttachedConnectors;
     bool _hardConnectedColor = false;

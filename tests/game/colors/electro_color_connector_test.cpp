@@ -51,7 +51,9 @@ TEST(ElectroColorConnector, PendingColoursCountOnceInArrivalOrderAndALockedColou
     c.ConnectColor(t.Color("Yellow"));
     c.ConnectColor(t.Color("Red"));
     c.ConnectColor(t.Color("Yellow"));
-    EXPECT_EQ(c.GetPendingColors(), (std::vector<ElectroColorConfig*>{t.Color("Yellow"), t.Color("Red")}));
+    const auto pending = c.GetPendingColors();
+    EXPECT_EQ(std::vector<ElectroColorConfig*>(pending.begin(), pending.end()),
+              (std::vector<ElectroColorConfig*>{t.Color("Yellow"), t.Color("Red")}));
 
     c.ApplyColor(t.Color("Red"));
     c.ApplyColor(t.Color("Red"));  // raised again although unchanged
