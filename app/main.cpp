@@ -1,2 +1,3 @@
-#include <cstdio>
-int main() { return 0; }
+#include "game/flow/events/composition_root.h"
+
+int main(int argc, char** argv) { return wirecity::RunWirecity(argc, argv); }

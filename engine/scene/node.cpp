@@ -210,6 +210,8 @@ void Node::AttachComponent(std::unique_ptr<Component> component, std::string typ
     }
 }
 
+void Node::RunLifecycleOf(const std::vector<Component*>& created) { _scene->RunLifecycle(created); }
+
 Component& Node::AddComponent(std::string_view typeName) {
     std::unique_ptr<Component> component = TypeRegistry::CreateComponent(typeName);
     if (!component) throw LoadError("", "", "a known component type, not \"" + std::string(typeName) + "\"");

@@ -79,6 +79,18 @@ public:
         AttachComponent(std::move(owned), {});
         return component;
     }
+    // The same, with setup run on the new component before it is injected and woken, the way
+    // a template's authored fields are in place before Awake.
+    template <class T, class Setup>
+    T& AddComponent(Setup&& setup) {
+        auto owned = std::make_unique<T>();
+        T& component = *owned;
+        std::vector<Component*> created;
+        AttachComponent(std::move(owned), {}, &created);
+        setup(component);
+        RunLifecycleOf(created);
+        return component;
+    }
     Component& AddComponent(std::string_view typeName);  // throws LoadError for an unknown type
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
@@ -129,6 +141,7 @@ private:
         for (const auto& child : _children) child->CollectInChildren(found, includeInactive);
     }
 
+    void RunLifecycleOf(const std::vector<Component*>& created);
     // Adds a component; the lifecycle runs now unless the caller collects it for later.
     void AttachComponent(std::unique_ptr<Component> component, std::string typeName,
                          std::vector<Component*>* deferred = nullptr);

@@ -14,6 +14,10 @@ TestScene::TestScene(std::filesystem::path content, float frameTime)
     : _resources(std::move(content)), _scenes(_resources, _appContainer), _loop(_scenes), _frameTime(frameTime) {
     engine::Time::Reset();
     engine::Random::Seed(1);
+    _appContainer.Register<engine::KeyValueStore>(_store);
+    _appContainer.Register<PublisherSdk>(_sdk);
+    _appContainer.Register<engine::SceneManager>(_scenes);
+    _appContainer.Register<engine::Device>(_device);
     _scenes.CreateEmpty("Test");
 }
 

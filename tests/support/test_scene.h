@@ -2,11 +2,15 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/app/device.h"
 #include "engine/app/frame_loop.h"
 #include "engine/app/scene_manager.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/scene.h"
+#include "engine/storage/memory_store.h"
+#include "tests/support/fake_publisher_sdk.h"
 
 namespace wirecity::testing {
 
@@ -14,8 +18,22 @@ namespace wirecity::testing {
 std::filesystem::path ContentFolder();
 std::filesystem::path FixturesFolder();
 
-// A headless game for one test: resources, an application container, one scene and the frame
-// loop with a fixed frame time. Time is reset; events raised go through the real loop.
+// A device whose answers a test sets; it records the addresses it is asked to open.
+class TestDevice final : public engine::Device {
+public:
+    std::string language;
+    std::vector<std::string> openedUrls;
+
+    std::string Language() const override { return language; }
+    bool OpenUrl(std::string_view url) override {
+        openedUrls.emplace_back(url);
+        return true;
+    }
+};
+
+// A headless game for one test: resources, an application container with the in-memory store,
+// the fake publisher SDK and the scene manager, one scene and the frame loop with a fixed frame
+// time. Time is reset and the random numbers seeded; events raised go through the real loop.
 class TestScene {
 public:
     explicit TestScene(std::filesystem::path content = ContentFolder(), float frameTime = 1.0f / 60.0f);
@@ -25,11 +43,20 @@ public:
     engine::Resources& resources() { return _resources; }
     engine::Container& appContainer() { return _appContainer; }
     engine::SceneManager& scenes() { return _scenes; }
+    engine::MemoryStore& store() { return _store; }
+    // The device the game sees: by default one that tells no language and opens nothing.
+    TestDevice& device() { return _device; }
+    FakePublisherSdk& sdk() { return _sdk; }
 
     // A new top-level node carrying one new component, woken at once.
     template <class T>
     T& Spawn(const std::string& nodeName) {
         return scene().CreateNode(nodeName).AddComponent<T>();
+    }
+    // The same, with the component's authored fields set by setup before it wakes.
+    template <class T, class Setup>
+    T& Spawn(const std::string& nodeName, Setup&& setup) {
+        return scene().CreateNode(nodeName).AddComponent<T>(std::forward<Setup>(setup));
     }
     engine::Node& Instantiate(const std::string& templatePath, engine::Node* parent = nullptr) {
         return scene().Instantiate(templatePath, parent);
@@ -41,6 +68,9 @@ public:
 
 private:
     engine::Resources _resources;
+    engine::MemoryStore _store;
+    FakePublisherSdk _sdk;
+    TestDevice _device;
     engine::Container _appContainer;
     engine::SceneManager _scenes;
     engine::FrameLoop _loop;

@@ -1,0 +1,75 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/command_line.h"
+#include "engine/app/device.h"
+#include "engine/app/frame_loop.h"
+#include "engine/app/scene_manager.h"
+#include "engine/scene/container.h"
+#include "engine/scene/resources.h"
+#include "engine/storage/key_value_store.h"
+
+namespace engine {
+
+// One run of the game: the profile folder and its log and store, the content, the application
+// container, the scenes and the frame loop, driven headless or in a window.
+class Application {
+public:
+    // Prepares the profile (folder, log.txt, profile.db), the seed and the content folder.
+    explicit Application(Options options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    const Options& options() const { return _options; }
+    const std::filesystem::path& profileFolder() const { return _profile; }
+    Container& container() { return _container; }
+    KeyValueStore& store() { return *_store; }
+    Resources& resources() { return _resources; }
+    SceneManager& scenes() { return _scenes; }
+    FrameLoop& loop() { return _loop; }
+
+    // Keeps a service alive as long as the application.
+    template <class T>
+    T& Own(std::unique_ptr<T> service) {
+        T& ref = *service;
+        _owned.push_back(std::shared_ptr<void>(std::move(service)));
+        return ref;
+    }
+
+    // Called at the start of every frame with the unscaled frame time (services' timers).
+    std::vector<std::function<void(float)>> onFrame;
+
+    // Loads the first scene and plays until --frames run out or Quit(); throws LoadError.
+    void Run(const std::string& firstScene);
+    void Quit() { _quit = true; }
+    bool quitRequested() const { return _quit; }
+
+private:
+    void Frame(float seconds);
+    void RunHeadless();
+    void RunRealTime();
+
+    Options _options;
+    std::filesystem::path _profile;
+    std::unique_ptr<KeyValueStore> _store;
+    Device _device;
+    Resources _resources;
+    Container _container;
+    SceneManager _scenes;
+    FrameLoop _loop;
+    std::vector<std::shared_ptr<void>> _owned;
+    bool _quit = false;
+};
+
+// The whole program: parses the command line, answers --help and --version, lets compose add
+// the game's services, runs the first scene. Exit status 0, or 2 with the reason on standard
+// error for bad arguments or content that does not load.
+int RunApplication(int argc, char** argv, const std::function<void(Application&)>& compose,
+                   const std::string& firstScene);
+
+}  // namespace engine

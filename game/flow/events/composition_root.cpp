@@ -1,0 +1,37 @@
+#include "game/flow/events/composition_root.h"
+
+#include "engine/app/application.h"
+#include "engine/core/log.h"
+#include "engine/data/load_error.h"
+#include "game/flow/events/event_trace.h"
+#include "game/platform/local_publisher_sdk.h"
+
+namespace wirecity {
+
+namespace {
+
+// Closes the event trace however the run ends.
+struct TraceSession {
+    ~TraceSession() { EventTrace::Close(); }
+};
+
+void Compose(engine::Application& app) {
+    const auto& options = app.options();
+    if (!options.traceEvents.empty() && !EventTrace::Open(options.traceEvents)) {
+        throw engine::LoadError(options.traceEvents.string(), "", "a trace file that can be written");
+    }
+    LocalPublisherSettings settings;
+    if (!options.settings.empty()) settings = LocalPublisherSettings::Read(options.settings);
+    auto& sdk = app.Own(std::make_unique<LocalPublisherSdk>(std::move(settings), app.profileFolder()));
+    app.container().Register<PublisherSdk>(sdk);
+    app.onFrame.push_back([&sdk](float seconds) { sdk.Tick(seconds); });
+}
+
+}  // namespace
+
+int RunWirecity(int argc, char** argv) {
+    TraceSession trace;
+    return engine::RunApplication(argc, argv, Compose, "Loader");
+}
+
+}  // namespace wirecity

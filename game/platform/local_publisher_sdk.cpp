@@ -1,0 +1,162 @@
+#include "game/platform/local_publisher_sdk.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/data/load_error.h"
+
+namespace wirecity {
+
+namespace {
+
+template <class T>
+void ReadField(const nlohmann::json& doc, const std::string& file, const char* name, T& into, const char* expected) {
+    auto it = doc.find(name);
+    if (it == doc.end()) return;
+    try {
+        into = it->get<T>();
+    } catch (const nlohmann::json::exception&) {
+        throw engine::LoadError(file, std::string("/") + name, expected);
+    }
+}
+
+nlohmann::json ToJson(const AnalyticsParameters& parameters) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [key, value] : parameters) {
+        std::visit([&](const auto& v) { out[key] = v; }, value);
+    }
+    return out;
+}
+
+}  // namespace
+
+LocalPublisherSettings LocalPublisherSettings::Read(const std::filesystem::path& file) {
+    const std::string name = file.string();
+    std::ifstream in(file);
+    if (!in) throw engine::LoadError(name, "", "a readable settings file");
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw engine::LoadError(name, "", std::string("valid JSON (") + e.what() + ")");
+    }
+    if (!doc.is_object()) throw engine::LoadError(name, "", "a JSON object");
+
+    static const char* const known[] = {"rewardedVideoReady", "interstitialReady", "rewardedVideoSeconds",
+                                        "interstitialSeconds", "remoteValues", "remoteFetchDelaySeconds",
+                                        "offerPrivacySettings"};
+    for (const auto& item : doc.items()) {
+        bool isKnown = false;
+        for (const char* k : known) isKnown = isKnown || item.key() == k;
+        if (!isKnown) throw engine::LoadError(name, "/" + item.key(), "a known setting");
+    }
+
+    LocalPublisherSettings s;
+    ReadField(doc, name, "rewardedVideoReady", s.rewardedVideoReady, "true or false");
+    ReadField(doc, name, "interstitialReady", s.interstitialReady, "true or false");
+    ReadField(doc, name, "rewardedVideoSeconds", s.rewardedVideoSeconds, "a number of seconds");
+    ReadField(doc, name, "interstitialSeconds", s.interstitialSeconds, "a number of seconds");
+    ReadField(doc, name, "remoteFetchDelaySeconds", s.remoteFetchDelaySeconds, "a number of seconds");
+    ReadField(doc, name, "offerPrivacySettings", s.offerPrivacySettings, "true or false");
+    if (auto it = doc.find("remoteValues"); it != doc.end()) {
+        if (!it->is_object()) throw engine::LoadError(name, "/remoteValues", "an object of texts");
+        std::map<std::string, std::string, std::less<>> values;
+        for (const auto& item : it->items()) {
+            if (!item.value().is_string()) {
+                throw engine::LoadError(name, "/remoteValues/" + item.key(), "a text");
+            }
+            values[item.key()] = item.value().get<std::string>();
+        }
+        s.remoteValues = std::move(values);
+    }
+    for (float seconds : {s.rewardedVideoSeconds, s.interstitialSeconds, s.remoteFetchDelaySeconds}) {
+        if (seconds < 0.0f) throw engine::LoadError(name, "", "durations of zero seconds or more");
+    }
+    return s;
+}
+
+LocalPublisherSdk::LocalPublisherSdk(LocalPublisherSettings settings, const std::filesystem::path& profileFolder)
+    : _settings(std::move(settings)), _analyticsFile(profileFolder / "analytics.jsonl") {}
+
+bool LocalPublisherSdk::IsRewardedVideoReady() const { return _settings.rewardedVideoReady && !_advert; }
+
+bool LocalPublisherSdk::IsInterstitialReady() const { return _settings.interstitialReady && !_advert; }
+
+void LocalPublisherSdk::Begin(Advert advert, std::string_view location) {
+    engine::Log::Info(std::string("PublisherSdk: showing house ") + (advert.rewarded ? "rewarded video" : "interstitial") +
+              " at " + std::string(location));
+    _advert = std::move(advert);
+    PauseGameAudioRequested.Raise(true);
+}
+
+void LocalPublisherSdk::ShowRewardedVideo(std::string_view location, std::function<void(bool)> onClosed) {
+    if (!IsRewardedVideoReady()) {
+        if (onClosed) onClosed(false);
+        return;
+    }
+    Begin(Advert{true, _settings.rewardedVideoSeconds, std::move(onClosed), {}}, location);
+}
+
+void LocalPublisherSdk::ShowInterstitial(std::string_view location, std::function<void()> onClosed) {
+    if (!IsInterstitialReady()) throw PublisherSdkError{"no interstitial is ready for " + std::string(location)};
+    Begin(Advert{false, _settings.interstitialSeconds, {}, std::move(onClosed)}, location);
+}
+
+void LocalPublisherSdk::Tick(float unscaledSeconds) {
+    _clock += unscaledSeconds;
+    if (!_remoteFetched && _settings.remoteValues && _clock >= _settings.remoteFetchDelaySeconds) {
+        _remoteFetched = true;
+        RemoteConfigFetched.Raise(true);
+    }
+    if (_advert) {
+        _advert->remaining -= unscaledSeconds;
+        if (_advert->remaining <= 0.0f) {
+            Advert finished = std::move(*_advert);
+            _advert.reset();
+            PauseGameAudioRequested.Raise(false);
+            if (finished.rewarded && finished.onRewardedClosed) finished.onRewardedClosed(true);
+            if (!finished.rewarded && finished.onInterstitialClosed) finished.onInterstitialClosed();
+        }
+    }
+}
+
+std::string LocalPublisherSdk::GetRemoteString(std::string_view key) const {
+    if (!_remoteFetched || !_settings.remoteValues) return {};
+    auto it = _settings.remoteValues->find(key);
+    return it == _settings.remoteValues->end() ? std::string() : it->second;
+}
+
+void LocalPublisherSdk::Report(std::string_view kind, std::string_view name, const AnalyticsParameters& parameters,
+                               std::optional<int> missionNumber) {
+    nlohmann::json line = {{"time", _clock}, {"kind", kind}, {"name", name}, {"parameters", ToJson(parameters)}};
+    if (missionNumber) line["mission"] = *missionNumber;
+    std::ofstream out(_analyticsFile, std::ios::app);
+    if (!out) {
+        engine::Log::Warning("PublisherSdk: cannot append to " + _analyticsFile.string());
+        return;
+    }
+    out << line.dump() << '\n';
+}
+
+void LocalPublisherSdk::LogAnalyticsEvent(int, std::string_view eventName, const AnalyticsParameters& parameters,
+                                          bool, bool) {
+    Report("event", eventName, parameters);
+}
+
+void LocalPublisherSdk::ReportMissionStarted(int missionNumber, const AnalyticsParameters& parameters) {
+    Report("missionStarted", "", parameters, missionNumber);
+}
+
+void LocalPublisherSdk::ReportMissionCompleted(const AnalyticsParameters& parameters) {
+    Report("missionCompleted", "", parameters);
+}
+
+void LocalPublisherSdk::ReportMissionFailed(const AnalyticsParameters& parameters) {
+    Report("missionFailed", "", parameters);
+}
+
+void LocalPublisherSdk::ShowRateUsPopup() { engine::Log::Info("PublisherSdk: rate-us prompt offered"); }
+
+void LocalPublisherSdk::OpenPrivacySettings() { engine::Log::Info("PublisherSdk: privacy settings opened"); }
+
+}  // namespace wirecity

@@ -1,0 +1,121 @@
+// Runs the built game as a player would start it, headless, and reads what it leaves behind.
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/storage/sqlite_store.h"
+
+namespace wirecity {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct GameRun {
+    int status = -1;
+    std::string output;
+};
+
+GameRun RunGame(const std::string& arguments) {
+    const std::string command = std::string(WIRECITY_BINARY_DIR) + "/wirecity " + arguments + " 2>&1";
+    GameRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class Boot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        _folder = std::filesystem::temp_directory_path() / ("wirecity-boot-" + std::to_string(getpid()) + "-" + test->name());
+        std::filesystem::remove_all(_folder);
+        std::filesystem::create_directories(_folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(_folder); }
+
+    std::string Arguments(const std::string& extra = "") const {
+        return "--headless --profile " + (_folder / "profile").string() + " --frames 400 --trace-events " +
+               (_folder / "t.jsonl").string() + " " + extra;
+    }
+    std::filesystem::path _folder;
+};
+
+TEST_F(Boot, AFreshProfileTimesOutOnRemoteValuesAndPlaysStageZeroAtOnce) {
+    const GameRun run = RunGame(Arguments());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string log = ReadFile(_folder / "profile/log.txt");
+    const auto timeout = log.find("RemoteConfig: OnRemoteConfigTimeout");
+    const auto funnel = log.find("No funnels are turned on with Remote Config. Using control funnel");
+    ASSERT_NE(timeout, std::string::npos) << log;
+    ASSERT_NE(funnel, std::string::npos) << log;
+    EXPECT_LT(timeout, funnel);
+
+    const std::string trace = ReadFile(_folder / "t.jsonl");
+    EXPECT_THAT(trace, HasSubstr("\"event\":\"StagesController.RequestStageSpawn\",\"args\":[\"0\","));
+    EXPECT_THAT(trace, HasSubstr("\"event\":\"StagesController.StageProgressChanged\",\"args\":[\"0\"]"));
+    EXPECT_THAT(trace, HasSubstr("\"event\":\"StagesController.StageStarted\",\"args\":[\"0\"]"));
+    EXPECT_TRUE(std::filesystem::exists(_folder / "profile/profile.db"));
+}
+
+TEST_F(Boot, AReturningPlayerSeesTheirStageBuiltAndNotStarted) {
+    {
+        std::string error;
+        auto store = engine::SqliteStore::Open(_folder / "profile", error);
+        ASSERT_TRUE(store) << error;
+        store->SetInt("Stage", 7);
+    }
+    const GameRun run = RunGame(Arguments());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string trace = ReadFile(_folder / "t.jsonl");
+    EXPECT_THAT(trace, HasSubstr("\"event\":\"StagesController.RequestStageSpawn\",\"args\":[\"7\","));
+    EXPECT_THAT(trace, ::testing::Not(HasSubstr("StagesController.StageStarted")));
+}
+
+TEST_F(Boot, BadArgumentsAndBrokenContentExitWithTwoAndSayWhy) {
+    struct Case {
+        std::string arguments;
+        std::string reason;
+    };
+    std::filesystem::create_directories(_folder / "content/scenes");
+    std::ofstream(_folder / "content/scenes/loader.json") << R"({"name": "Loader", "components": [{"type": "Nope"}]})";
+    std::ofstream(_folder / "settings.json") << R"({"rewardedVideoReady": 3})";
+    const Case cases[] = {
+        {"--frames many", "--frames"},
+        {"--no-such-option", "--no-such-option"},
+        {Arguments("--content " + (_folder / "content").string()), "loader.json"},
+        {Arguments("--content " + (_folder / "missing").string()), "missing"},
+        {Arguments("--settings " + (_folder / "settings.json").string()), "/rewardedVideoReady"},
+    };
+    for (const Case& c : cases) {
+        const GameRun run = RunGame(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.output;
+        EXPECT_THAT(run.output, HasSubstr(c.reason)) << c.arguments;
+    }
+}
+
+TEST_F(Boot, HelpAndVersionAnswerAndExit) {
+    const GameRun help = RunGame("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.output, HasSubstr("--trace-events"));
+    const GameRun version = RunGame("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_THAT(version.output, HasSubstr(WIRECITY_VERSION));
+}
+
+}  // namespace
+}  // namespace wirecity
