@@ -13,6 +13,12 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(FixedJoint);
 ENGINE_REGISTER_COMPONENT(ChainJoint);
 
+namespace {
+
+constexpr float kLinkErp = 0.8f;
+
+}  // namespace
+
 Joint::Joint() = default;
 Joint::~Joint() = default;
 
@@ -44,15 +50,19 @@ void ChainJoint::LocalFrame(Vec3& position, Quat& rotation) const {
 std::unique_ptr<btTypedConstraint> ChainJoint::CreateConstraint(btRigidBody& own, btRigidBody& other,
                                                                 const btTransform& ownFrame,
                                                                 const btTransform& otherFrame) const {
+    // Links pull back their drift harder than contacts do, so a long chain stays near its length.
     if (swingLimit >= 180.0f && twistLimit >= 180.0f) {
-        return std::make_unique<btPoint2PointConstraint>(own, other, ownFrame.getOrigin(), otherFrame.getOrigin());
+        auto free = std::make_unique<btPoint2PointConstraint>(own, other, ownFrame.getOrigin(), otherFrame.getOrigin());
+        free->setParam(BT_CONSTRAINT_ERP, kLinkErp);
+        return free;
     }
     // A cone wider than this folds over on itself in Bullet.
     const float swing = glm::radians(std::clamp(swingLimit, 0.0f, 170.0f));
     const float twist = glm::radians(std::clamp(twistLimit, 0.0f, 180.0f));
-    auto constraint = std::make_unique<btConeTwistConstraint>(own, other, ownFrame, otherFrame);
-    constraint->setLimit(swing, swing, twist);
-    return constraint;
+    auto limited = std::make_unique<btConeTwistConstraint>(own, other, ownFrame, otherFrame);
+    limited->setLimit(swing, swing, twist);
+    limited->setParam(BT_CONSTRAINT_ERP, kLinkErp, 0);  // any axis below 3 sets the linear part
+    return limited;
 }
 
 }  // namespace engine

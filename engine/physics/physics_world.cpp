@@ -5,6 +5,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+
 #include "engine/physics/bullet_bridge.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
@@ -116,6 +118,8 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
 
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration configuration;
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -127,9 +131,13 @@ struct PhysicsWorld::Bullet {
 PhysicsWorld::PhysicsWorld(Scene& scene) : _scene(scene), _bullet(std::make_unique<Bullet>()) {
     std::fill(std::begin(_layerMatrix), std::end(_layerMatrix), kAllLayers);
     _bullet->filter.world = this;
+    // Rope links on floors are mostly sphere against box: the direct test costs a third of GJK.
+    _bullet->boxSphere.m_swapped = true;
+    _bullet->dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &_bullet->sphereBox);
+    _bullet->dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &_bullet->boxSphere);
     _bullet->world.getPairCache()->setOverlapFilterCallback(&_bullet->filter);
     _bullet->world.setGravity(ToBt(_gravity));
-    _bullet->world.getSolverInfo().m_numIterations = 10;
+    _bullet->world.getSolverInfo().m_numIterations = 15;
     _dt = Time::fixedDeltaTime;
 }
 
@@ -491,6 +499,15 @@ void PhysicsWorld::RebuildBodyShape(RigidBody& body) {
         rb.setCollisionShape(body._compound.get());
         info.compound = true;
     }
+    // A body that moves further in a step than its thinnest half-width is swept, so it cannot tunnel.
+    float thinnest = 0.0f;
+    for (Collider* collider : body._solids) {
+        const ShapeKey& key = collider->_key;
+        const float thin = key.kind == 1 ? std::min(key.size.x, std::min(key.size.y, key.size.z)) * 0.5f : key.size.x;
+        thinnest = thinnest > 0.0f ? std::min(thinnest, thin) : thin;
+    }
+    rb.setCcdMotionThreshold(thinnest);
+    rb.setCcdSweptSphereRadius(thinnest * 0.8f);
     body._appliedMass = -1.0f;  // inertia follows the new shape
     body._appliedKinematic = !body.isKinematic;
     SyncBody(body);

@@ -48,7 +48,6 @@ TEST(Rope, DemoRopeOfTwentyBodiesSettlesWithinThreeSecondsAndKeepsItsLength) {
     for (int step = 1; step <= 250; ++step) {
         t.Step();
         worstStretch = std::max(worstStretch, std::abs(Length(bodies) - rest) / rest);
-        if (getenv("DIAG") && step % 10 == 0) printf("%d len %.4f speed %.3f\n", step, (Length(bodies) - rest) / rest, FastestSpeed(bodies));
         if (settledAt < 0.0f && FastestSpeed(bodies) < 0.02f) settledAt = step * kStep;
         if (settledAt >= 0.0f && FastestSpeed(bodies) >= 0.02f) settledAt = -1.0f;  // moving again
     }
