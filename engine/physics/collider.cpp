@@ -30,6 +30,8 @@ void Collider::OnDisable() {
     if (_world) _world->RemoveCollider(*this);
 }
 
+RigidBody* Collider::attachedRigidbody() const { return _world ? _world->OwnerOf(*this) : nullptr; }
+
 void SphereCollider::Describe(const Vec3& scale, ShapeKey& key) const {
     key.kind = 0;
     key.size = Vec3(std::fabs(radius) * std::max(MaxAbs(scale.x, scale.y), std::fabs(scale.z)), 0.0f, 0.0f);

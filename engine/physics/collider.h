@@ -45,7 +45,7 @@ public:
     void OnDisable() override;
 
     // The body that moves this collider, if any.
-    RigidBody* attachedRigidbody() const { return _owner; }
+    RigidBody* attachedRigidbody() const;
     uint32_t id() const { return _id; }
 
 protected:

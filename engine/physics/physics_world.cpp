@@ -360,11 +360,7 @@ void PhysicsWorld::ResolveOwners() {
     }
     std::vector<std::vector<Collider*>> solids(_bodies.size());
     for (Collider* collider : _colliders) {
-        RigidBody* owner = nullptr;
-        for (Node* n = &collider->node(); n && !owner; n = n->parent()) {
-            RigidBody* candidate = n->GetComponent<RigidBody>();
-            if (candidate && candidate->_world == this) owner = candidate;
-        }
+        RigidBody* owner = OwnerOf(*collider);
         collider->_owner = owner;
         collider->_appliedTrigger = collider->isTrigger;
         if (owner && !collider->isTrigger) {
@@ -385,6 +381,14 @@ void PhysicsWorld::ResolveOwners() {
             _bodies[i]->_shapeDirty = true;
         }
     }
+}
+
+RigidBody* PhysicsWorld::OwnerOf(const Collider& collider) const {
+    for (Node* n = &collider.node(); n; n = n->parent()) {
+        RigidBody* candidate = n->GetComponent<RigidBody>();
+        if (candidate && candidate->_world == this) return candidate;
+    }
+    return nullptr;
 }
 
 void PhysicsWorld::SyncBody(RigidBody& body) {

@@ -77,6 +77,7 @@ private:
     void AddJoint(Joint& joint);
     void RemoveJoint(Joint& joint);
     void ForgetBody(RigidBody& body);
+    RigidBody* OwnerOf(const Collider& collider) const;
 
     // Brings Bullet up to date with the scene: structure, fields, poses, shapes, new joints.
     void Sync();
