@@ -684,6 +684,7 @@ void PhysicsWorld::UpdateTriggers() {
 }
 
 void PhysicsWorld::SendTrigger(Collider& a, Collider& b, bool enter) {
+    if (_scene.isTearingDown()) return;
     auto deliver = [enter](Collider& self, Collider& other) {
         std::vector<Component*> receivers;
         for (const auto& c : self.node().components()) receivers.push_back(c.get());
