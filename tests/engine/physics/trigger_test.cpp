@@ -124,6 +124,17 @@ TEST(Trigger, DisablingOrRemovingEitherSideSendsTheExits) {
     }
 }
 
+TEST(Trigger, ATriggerChangingSizeKeepsWhatStaysInside) {
+    Zone z;
+    RigidBody& ball = z.Ball({0.0f, 0.0f, 0.0f});
+    ball.useGravity = false;
+    for (int i = 0; i < 30; ++i) {
+        z.zone.SetLocalScale({1.0f, 1.0f, 1.0f + 0.1f * float(i)});
+        z.t.Step();
+    }
+    EXPECT_EQ(z.lines, (Lines{"Zone enter Ball", "Ball enter Zone"}));
+}
+
 TEST(Trigger, AReEnabledTriggerReportsWhatIsInsideAgain) {
     Zone z;
     RigidBody& ball = z.Ball({0.0f, 0.0f, 0.0f});
