@@ -67,7 +67,7 @@ void PhysicsStep(benchmark::State& state) {
     state.counters["bodies"] = double(ropes * 20);
 }
 
-BENCHMARK(PhysicsStep)->Name("PhysicsStep/Ropes")->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(PhysicsStep)->Name("PhysicsStep/Ropes")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
