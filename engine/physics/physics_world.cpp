@@ -326,8 +326,12 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::EndOfFrame() { BuildPendingJoints(); }
 
 void PhysicsWorld::Sync() {
+    // A trigger flag flipped or a node moved to another parent changes who owns what.
     for (Collider* collider : _colliders) {
-        if (collider->isTrigger != collider->_appliedTrigger) _structureDirty = true;
+        if (_structureDirty) break;
+        if (collider->isTrigger != collider->_appliedTrigger || OwnerOf(*collider) != collider->_owner) {
+            _structureDirty = true;
+        }
     }
     if (_structureDirty) ResolveOwners();
     for (RigidBody* body : _bodies) SyncBody(*body);

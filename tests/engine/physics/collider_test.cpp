@@ -136,6 +136,25 @@ TEST(Collider, ShapesFollowChangesToTheirFieldsAndToTheNodesScale) {
     EXPECT_NEAR(ball.position().y, 0.5f, 0.02f);
 }
 
+TEST(Collider, AColliderMovedUnderABodyBecomesPartOfItsShape) {
+    TestScene t(ContentFolder(), kStep);
+    MakeFloor(t.scene());
+    Node& crate = MakeNode(t.scene(), "Crate", {0.0f, 0.5f, 0.0f});
+    crate.AddComponent<RigidBody>();
+    crate.AddComponent<BoxCollider>();
+    Node& leg = MakeNode(t.scene(), "Base", {3.0f, 0.5f, 0.0f});
+    leg.AddComponent<BoxCollider>();
+    t.StepSeconds(0.5f);
+    ASSERT_NEAR(crate.position().y, 0.5f, 0.02f);
+    leg.SetParent(&crate, false);
+    leg.SetLocalPosition({0.0f, -1.0f, 0.0f});
+    crate.SetPosition({0.0f, 3.0f, 0.0f});
+    t.StepSeconds(1.5f);
+    EXPECT_EQ(leg.GetComponent<BoxCollider>()->attachedRigidbody(), crate.GetComponent<RigidBody>());
+    EXPECT_NEAR(crate.position().y, 1.5f, 0.03f) << "the crate stands on its new base";
+    EXPECT_NEAR(crate.position().x, 0.0f, 0.03f);
+}
+
 TEST(Collider, ACollidersRemovalTakesItOutOfItsBodysShape) {
     TestScene t(ContentFolder(), kStep);
     MakeFloor(t.scene());
