@@ -25,8 +25,10 @@ struct RaycastHit {
 
 // The scene's physics on Bullet: bodies, colliders, joints, trigger contacts and ray casts.
 // One fixed step: game changes to nodes and fields go in, Bullet steps, poses come back to the
-// nodes, broken joints are destroyed, then trigger enters and exits are sent. Single threaded
-// and free of wall-clock time, so the same inputs give the same results.
+// nodes, broken joints are destroyed, then trigger enters and exits are sent. A collider that
+// is disabled or destroyed sends its exits at once; a scene being taken down sends none.
+// Bodies that move further in a step than their thinnest half-width are swept so they do not
+// tunnel. Single threaded and free of wall-clock time, so the same inputs give the same results.
 class PhysicsWorld final : public SceneSystem {
 public:
     static constexpr uint32_t kAllLayers = 0xffffffffu;
