@@ -27,10 +27,10 @@ std::string CommandLineHelp() {
         "  --windowed WxH       play in a resizable window of W by H pixels (F11: full screen)\n"
         "  --headless           run without a window, graphics or sound\n"
         "  --frames N           end after N frames\n"
-        "  --dt S               frame time of a headless run in seconds (default 0.016667)\n"
+        "  --dt S               frame time of a headless or screenshot run in seconds (default 0.016667)\n"
         "  --seed N             seed the random numbers, to repeat a run\n"
         "  --trace-events FILE  write every game event raised, one JSON line each\n"
-        "  --screenshot FILE    write a PNG of the frame after --frames N\n"
+        "  --screenshot FILE    write a PNG of the frame after --frames N, stepping by --dt\n"
         "  --scene NAME         start in another scene, such as demo/showcase\n"
         "  --version            print the version and end\n"
         "  --help               print this help and end\n";
