@@ -68,7 +68,7 @@ Asset& Resources::LoadAsset(std::string_view resourcePath) {
     try {
         JsonFieldReader reader(*this, fields, name, "");
         reader.Read([&](FieldVisitor& v) { asset->Reflect(v); });
-        asset->Loaded(*this);
+        asset->OnLoaded(name, *this);
     } catch (...) {
         _loading.pop_back();
         throw;
