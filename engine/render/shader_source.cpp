@@ -45,7 +45,11 @@ void Expand(const std::filesystem::path& folder, const std::string& fileName, st
         if (trimmed.starts_with("#include")) {
             const size_t a = trimmed.find('"'), b = trimmed.rfind('"');
             if (a == std::string::npos || b <= a) throw LoadError("shaders/" + fileName, "", "#include \"file.glsl\"");
-            Expand(folder, trimmed.substr(a + 1, b - a - 1), out, stack);
+            const std::string included = trimmed.substr(a + 1, b - a - 1);
+            if (included.empty() || included[0] == '/' || included.find("..") != std::string::npos) {
+                throw LoadError("shaders/" + fileName, "", "an include inside shaders/, not \"" + included + "\"");
+            }
+            Expand(folder, included, out, stack);
             continue;
         }
         out += line;
