@@ -168,14 +168,17 @@ void Application::RunRealTime() {
     const int frames = _options.frames.value_or(-1);
     const auto targetFrame = std::chrono::duration<float>(1.0f / static_cast<float>(Time::targetFrameRate));
     auto last = Clock::now();
+    // A run that takes a screenshot steps by --dt as fast as it can, so the picture of frame N
+    // is the same on every machine (with --seed).
+    const bool fixedStep = !_options.screenshot.empty();
     for (int i = 0; (frames < 0 || i < frames) && !_quit; ++i) {
         const auto now = Clock::now();
         const float seconds = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
         last = now;
-        Frame(i == 0 ? targetFrame.count() : seconds);
+        Frame(fixedStep ? _options.dt : i == 0 ? targetFrame.count() : seconds);
         _window->Present();
         // Swapping waits for the display where it can; where it cannot (offscreen) this keeps the rate.
-        std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(targetFrame));
+        if (!fixedStep) std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(targetFrame));
     }
     _loop.pollInput = nullptr;
     _loop.render = nullptr;

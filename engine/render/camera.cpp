@@ -1,5 +1,6 @@
 #include "engine/render/camera.h"
 
+#include "engine/app/screen.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/type_registry.h"
@@ -33,6 +34,15 @@ Ray Camera::ViewportPointToRay(const Vec2& viewport) const {
     const Vec3 local(ndc.x * tanHalf * _aspect, ndc.y * tanHalf, 1.0f);
     const Quat r = node().rotation();
     return {node().position(), glm::normalize(r * local)};
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+    const Vec3 v = WorldToViewportPoint(world);
+    return {v.x * float(Screen::width), v.y * float(Screen::height), v.z};
+}
+
+Ray Camera::ScreenPointToRay(const Vec2& pixels) const {
+    return ViewportPointToRay(pixels / Vec2(float(Screen::width), float(Screen::height)));
 }
 
 Camera* Camera::Main(const Scene& scene) {

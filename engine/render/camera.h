@@ -41,6 +41,10 @@ public:
     // distance in front of the camera.
     Vec3 WorldToViewportPoint(const Vec3& world) const;
     Ray ViewportPointToRay(const Vec2& viewport) const;
+    // The same in window pixels (origin at the bottom left, as Input's pointer), on a screen of
+    // Screen's size.
+    Vec3 WorldToScreenPoint(const Vec3& world) const;
+    Ray ScreenPointToRay(const Vec2& pixels) const;
 
     // The first enabled camera of an active node tagged "MainCamera", else the first enabled one.
     static Camera* Main(const Scene& scene);

@@ -20,8 +20,7 @@ void Material::Reflect(FieldVisitor& v) {
     ++_version;
 }
 
-void Material::Loaded(const Resources& resources) {
-    const std::string file = resources.DisplayName(resourcePath());
+void Material::OnLoaded(const std::string& file, const Resources& resources) {
     if (shader.empty() || shader.find("..") != std::string::npos ||
         !std::filesystem::is_regular_file(resources.root() / "shaders" / (shader + ".glsl"))) {
         throw LoadError(file, "/shader", "the name of a shader in shaders/, not \"" + shader + "\"");

@@ -120,6 +120,9 @@ struct RenderPipeline::FrameLights {
 
 RenderPipeline::RenderPipeline(std::filesystem::path contentFolder)
     : _content(std::move(contentFolder)), _es(!epoxy_is_desktop_gl()) {
+    _halfTargets = !_es || epoxy_has_gl_extension("GL_EXT_color_buffer_half_float") ||
+                   epoxy_has_gl_extension("GL_EXT_color_buffer_float");
+    if (!_halfTargets) Log::Warning("No floating-point render targets here; effects see light clipped at 1");
     glGenVertexArrays(1, &_emptyVao);
 
     glGenTextures(1, &_shadowDepth);
@@ -332,13 +335,17 @@ unsigned RenderPipeline::GetFontTexture(const Font& font) {
     return entry.texture;
 }
 
-void RenderPipeline::ApplyState(const ShaderSource& source) {
-    switch (source.blend) {
+void RenderPipeline::ApplyBlend(BlendMode blend) {
+    switch (blend) {
         case BlendMode::Off: glDisable(GL_BLEND); break;
         case BlendMode::Alpha: glEnable(GL_BLEND); glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
         case BlendMode::Premultiplied: glEnable(GL_BLEND); glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
         case BlendMode::Additive: glEnable(GL_BLEND); glBlendFunc(GL_ONE, GL_ONE); break;
     }
+}
+
+void RenderPipeline::ApplyState(const ShaderSource& source) {
+    ApplyBlend(source.blend);
     if (source.cullBack) glEnable(GL_CULL_FACE);
     else glDisable(GL_CULL_FACE);
     glDepthMask(source.zwrite ? GL_TRUE : GL_FALSE);
@@ -366,11 +373,13 @@ void RenderPipeline::ApplyMaterial(Program& program, const ShaderSource& source,
             }
             case ShaderPropertyType::Texture: {
                 const TextureSlot* slot = material ? material->GetTexture(p.name) : nullptr;
+                // Textures made on first use bind on the active unit: make that this one's, so
+                // the units bound before keep their textures.
+                glActiveTexture(GLenum(GL_TEXTURE0 + unit));
                 unsigned tex = 0;
                 if (p.name == "_MainTex" && mainTextureOverride) tex = mainTextureOverride;
                 else if (auto b = _blitTextures.find(p.name); b != _blitTextures.end()) tex = b->second;
                 else tex = GetTexture(slot && !slot->path.empty() ? std::string_view(slot->path) : std::string_view(p.defaultTexture));
-                glActiveTexture(GLenum(GL_TEXTURE0 + unit));
                 glBindTexture(GL_TEXTURE_2D, tex);
                 if (loc >= 0) glUniform1i(loc, unit);
                 const GLint st = program.Loc(p.name + "_ST");
@@ -537,11 +546,12 @@ void RenderPipeline::Render(Scene& scene, int width, int height) {
             DrawScene(scene, *camera, lights);
             continue;
         }
-        RenderTexture* source = GetTemporary(width, height, true);
+        RenderTexture* source = GetTemporary(width, height, true, RenderTextureFormat::Half);
         BindTarget(source, width, height);
         DrawScene(scene, *camera, lights);
         for (size_t i = 0; i < effects.size(); ++i) {
-            RenderTexture* destination = i + 1 < effects.size() ? GetTemporary(width, height) : nullptr;
+            RenderTexture* destination =
+                i + 1 < effects.size() ? GetTemporary(width, height, false, RenderTextureFormat::Half) : nullptr;
             effects[i]->OnRenderImage(*this, *source, destination);
             ReleaseTemporary(source);
             source = destination;
@@ -625,11 +635,12 @@ void RenderPipeline::DrawScene(Scene& scene, Camera& camera, const FrameLights& 
     glDisable(GL_BLEND);
 }
 
-RenderTexture* RenderPipeline::GetTemporary(int width, int height, bool depth) {
+RenderTexture* RenderPipeline::GetTemporary(int width, int height, bool depth, RenderTextureFormat format) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     for (auto& rt : _temporaries) {
-        if (!rt->_inUse && rt->_width == width && rt->_height == height && rt->hasDepth() == depth) {
+        if (!rt->_inUse && rt->_width == width && rt->_height == height && rt->hasDepth() == depth &&
+            rt->_format == format) {
             rt->_inUse = true;
             rt->_idleFrames = 0;
             return rt.get();
@@ -638,9 +649,14 @@ RenderTexture* RenderPipeline::GetTemporary(int width, int height, bool depth) {
     auto rt = std::make_unique<RenderTexture>();
     rt->_width = width;
     rt->_height = height;
+    rt->_format = format;
     glGenTextures(1, &rt->_color);
     glBindTexture(GL_TEXTURE_2D, rt->_color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (format == RenderTextureFormat::Half && _halfTargets) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width, height, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -675,7 +691,7 @@ void RenderPipeline::Blit(RenderTexture& source, RenderTexture* destination, Mat
     BindTarget(destination, _screenWidth, _screenHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
+    ApplyBlend(program->source->BlendOfPass(pass));
     glDepthMask(GL_FALSE);
     glUseProgram(program->id);
     ApplyMaterial(*program, *program->source, &material, source._color);
@@ -684,6 +700,7 @@ void RenderPipeline::Blit(RenderTexture& source, RenderTexture* destination, Mat
     glBindVertexArray(_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     _stats.drawCalls += 1;
+    glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
 }

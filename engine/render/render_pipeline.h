@@ -41,11 +41,13 @@ public:
     // "ui" shader.
     void DrawInterface(const UiMesh& mesh, int width, int height);
 
-    // Temporary targets live within a frame: take one, draw, give it back.
-    RenderTexture* GetTemporary(int width, int height, bool depth = false);
+    // Temporary targets live within a frame: take one, draw, give it back. A camera with image
+    // effects draws into a Half one, so its effects see light beyond 1.
+    RenderTexture* GetTemporary(int width, int height, bool depth = false,
+                                RenderTextureFormat format = RenderTextureFormat::Default);
     void ReleaseTemporary(RenderTexture* texture);
     // Draws source over the whole of destination (nullptr: the screen) with one pass of the
-    // material's shader; the shader samples source as "_MainTex".
+    // material's shader, blended as that pass says; the shader samples source as "_MainTex".
     void Blit(RenderTexture& source, RenderTexture* destination, Material& material, int pass = 0);
     // Copies source onto destination unchanged.
     void Blit(RenderTexture& source, RenderTexture* destination);
@@ -91,11 +93,13 @@ private:
     void Draw(const DrawItem& item, const Mat4& viewProjection, const Vec3& cameraPosition, const FrameLights& lights);
     void ApplyMaterial(Program& program, const ShaderSource& source, const Material* material, unsigned mainTextureOverride);
     void ApplyState(const ShaderSource& source);
+    void ApplyBlend(BlendMode blend);
     void BindTarget(RenderTexture* target, int screenWidth, int screenHeight);
     void CollectGarbage();
 
     std::filesystem::path _content;
     bool _es = false;  // an OpenGL ES 3 context: shaders get the ES prelude
+    bool _halfTargets = true;  // Half render textures can be drawn into
     std::map<std::string, std::unique_ptr<ShaderSource>, std::less<>> _sources;
     std::map<std::string, std::unique_ptr<Program>, std::less<>> _programs;
     std::map<const Mesh*, std::unique_ptr<GpuMesh>> _meshes;

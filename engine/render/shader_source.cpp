@@ -45,7 +45,11 @@ void Expand(const std::filesystem::path& folder, const std::string& fileName, st
         if (trimmed.starts_with("#include")) {
             const size_t a = trimmed.find('"'), b = trimmed.rfind('"');
             if (a == std::string::npos || b <= a) throw LoadError("shaders/" + fileName, "", "#include \"file.glsl\"");
-            Expand(folder, trimmed.substr(a + 1, b - a - 1), out, stack);
+            const std::string included = trimmed.substr(a + 1, b - a - 1);
+            if (included.empty() || included[0] == '/' || included.find("..") != std::string::npos) {
+                throw LoadError("shaders/" + fileName, "", "an include inside shaders/, not \"" + included + "\"");
+            }
+            Expand(folder, included, out, stack);
             continue;
         }
         out += line;
@@ -73,13 +77,21 @@ ShaderSource ShaderSource::Load(const std::filesystem::path& folder, std::string
         if (w.empty()) continue;
         auto bad = [&](const std::string& expected) { return LoadError(display, "", expected + " in \"" + trimmed + "\""); };
         const std::string& key = w[0];
+        auto blendOf = [&](const std::string& word) {
+            if (word == "off") return BlendMode::Off;
+            if (word == "alpha") return BlendMode::Alpha;
+            if (word == "premultiplied") return BlendMode::Premultiplied;
+            if (word == "additive") return BlendMode::Additive;
+            throw bad("blend off, alpha, premultiplied or additive");
+        };
         if (key == "blend" && w.size() == 2) {
-            if (w[1] == "off") s.blend = BlendMode::Off;
-            else if (w[1] == "alpha") s.blend = BlendMode::Alpha;
-            else if (w[1] == "premultiplied") s.blend = BlendMode::Premultiplied;
-            else if (w[1] == "additive") s.blend = BlendMode::Additive;
-            else throw bad("@blend off, alpha, premultiplied or additive");
+            s.blend = blendOf(w[1]);
             if (s.blend != BlendMode::Off) s.queue = RenderQueue::Transparent;
+        } else if (key == "pass" && w.size() == 4 && w[2] == "blend") {
+            char* end = nullptr;
+            const long pass = std::strtol(w[1].c_str(), &end, 10);
+            if (end == w[1].c_str() || *end != '\0' || pass < 0) throw bad("@pass N blend MODE with a pass number");
+            s.passBlends.emplace_back(int(pass), blendOf(w[3]));
         } else if (key == "cull" && w.size() == 2 && (w[1] == "back" || w[1] == "off")) {
             s.cullBack = w[1] == "back";
         } else if (key == "zwrite" && w.size() == 2 && (w[1] == "on" || w[1] == "off")) {
@@ -111,10 +123,17 @@ ShaderSource ShaderSource::Load(const std::filesystem::path& folder, std::string
             }
             s.properties.push_back(p);
         } else {
-            throw bad("a known directive (@blend, @cull, @zwrite, @queue, @passes, @keywords, @property)");
+            throw bad("a known directive (@blend, @cull, @zwrite, @queue, @passes, @pass, @keywords, @property)");
         }
     }
     return s;
+}
+
+BlendMode ShaderSource::BlendOfPass(int pass) const {
+    for (const auto& [p, mode] : passBlends) {
+        if (p == pass) return mode;
+    }
+    return blend;
 }
 
 bool ShaderSource::DeclaresKeyword(std::string_view keyword) const {

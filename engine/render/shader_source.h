@@ -24,6 +24,7 @@ struct ShaderProperty {
 //   // @blend alpha | premultiplied | additive | off     // @cull back | off
 //   // @zwrite on | off                                  // @queue opaque | transparent
 //   // @keywords _WARNINGBLINK_ON _RADIAL                 // @passes 5
+//   // @pass 2 blend additive   (one pass of a full-screen shader blends otherwise)
 //   // @property _Color color 1 1 1 1                     // @property _MainTex texture white
 // `#include "scene.glsl"` lines pull in other files of the folder. Both stages live in the one
 // file, between `#ifdef VERTEX` and `#ifdef FRAGMENT`; the code is GLSL 330 core that also
@@ -39,10 +40,12 @@ public:
     bool cullBack = true;
     bool zwrite = true;
     int passes = 1;
+    std::vector<std::pair<int, BlendMode>> passBlends;  // passes that blend unlike the rest
     std::vector<std::string> keywords;
     std::vector<ShaderProperty> properties;
 
     bool DeclaresKeyword(std::string_view keyword) const;
+    BlendMode BlendOfPass(int pass) const;
     const ShaderProperty* FindProperty(std::string_view name) const;
     // The text handed to the compiler for one stage ("VERTEX" or "FRAGMENT").
     std::string Compose(std::string_view stage, const std::vector<std::string>& enabledKeywords, int pass,

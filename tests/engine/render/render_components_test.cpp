@@ -254,6 +254,11 @@ TEST(Camera, ViewportPointsAndRaysAgree) {
         EXPECT_NEAR(back.x, v.x, 1e-3f);
         EXPECT_NEAR(back.y, v.y, 1e-3f);
     }
+    // Window pixels of the headless screen, 1080 x 1920, as the pointer reports them.
+    const Vec3 pixel = camera.WorldToScreenPoint(Vec3(1, 0, 2));
+    const Ray touch = camera.ScreenPointToRay(Vec2(pixel));
+    EXPECT_NEAR(glm::length(glm::cross(touch.direction, glm::normalize(Vec3(1, 0, 2) - touch.origin))), 0.0f, 1e-3f);
+    EXPECT_NEAR(camera.WorldToScreenPoint(Vec3(0)).x, 540.0f, 0.1f);
     EXPECT_EQ(Camera::Main(scene.scene()), &camera);
 }
 

@@ -306,6 +306,73 @@ TEST_F(RenderPipelineGl, FullScreenPassesOnTemporaryTargetsKeepThePicture) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// A bloom as the game's camera runs it: a chain of halved targets down with the threshold, back
+// up adding each level, then the glow over the picture.
+class Bloom final : public ImageEffect {
+public:
+    float threshold = 1.0f, softThreshold = 0.5f, intensity = 1.0f;
+    int iterations = 4;
+    bool debug = false;
+    Material material;
+
+    void OnRenderImage(RenderPipeline& pipeline, RenderTexture& source, RenderTexture* destination) override {
+        material.shader = "bloom";
+        const float knee = threshold * softThreshold;
+        material.SetVector("_Filter", Vec4(threshold, threshold - knee, 2.0f * knee, 0.25f / (knee + 0.00001f)));
+        material.SetFloat("_Intensity", intensity);
+        int w = source.width() / 2, h = source.height() / 2;
+        RenderTexture* levels[16] = {};
+        levels[0] = pipeline.GetTemporary(w, h, false, source.format());
+        pipeline.Blit(source, levels[0], material, 0);
+        RenderTexture* current = levels[0];
+        int i = 1;
+        for (; i < iterations && h >= 4; ++i) {
+            w /= 2;
+            h /= 2;
+            levels[i] = pipeline.GetTemporary(w, h, false, source.format());
+            pipeline.Blit(*current, levels[i], material, 1);
+            current = levels[i];
+        }
+        for (int j = i - 2; j >= 0; --j) {
+            pipeline.Blit(*current, levels[j], material, 2);
+            pipeline.ReleaseTemporary(current);
+            current = levels[j];
+        }
+        if (debug) {
+            pipeline.Blit(*current, destination, material, 4);
+        } else {
+            pipeline.SetBlitTexture("_SourceTex", &source);
+            pipeline.Blit(*current, destination, material, 3);
+        }
+        pipeline.ReleaseTemporary(current);
+    }
+};
+
+TEST_F(RenderPipelineGl, BrightLightBloomsThroughHalfFloatTargets) {
+    white.SetColor("_Color", Color{0.1f, 0.1f, 0.1f, 1});
+    MeshRenderer& lamp = Spawn("Lamp", "box", Vec3(0, 0.5f, 0), Vec3(1));
+    lamp.material().SetColor("_EmissionColor", Color{3, 3, 3, 1});  // three times brighter than white
+    const Vec3 beside(0.9f, 0, 0), far(-3.5f, 0, 3.5f);
+    Draw();
+    const float plain = Brightness(At(beside));
+
+    auto& bloom = camera->node().AddComponent<Bloom>();
+    Draw();
+    EXPECT_GT(Brightness(At(beside)), plain + 25.0f) << "the lamp's glow spills over the floor beside it";
+    EXPECT_GT(Brightness(At(Vec3(0, 1, 0))), 250.0f) << "the lamp itself";
+
+    bloom.debug = true;
+    Draw();
+    EXPECT_LT(Brightness(At(far)), 3.0f) << "the glow alone: dark away from the lamp";
+    EXPECT_GT(Brightness(At(Vec3(0, 1, 0))), 100.0f);
+
+    bloom.debug = false;
+    bloom.threshold = 10.0f;
+    Draw();
+    EXPECT_NEAR(Brightness(At(beside)), plain, 4.0f) << "nothing is that bright";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(RenderPipelineGl, ScreenshotsAreThePictureAsPng) {
     Spawn("Box", "box", Vec3(0, 0.5f, 0), Vec3(1));
     Draw();
