@@ -3,18 +3,22 @@
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
 #include "game/flow/reset_buttons.h"
+#include "game/flow/segment_view.h"
+#include "game/flow/segments_controller.h"
 
 namespace wirecity {
 
 ENGINE_REGISTER_COMPONENT(ResetingController);
 
 void ResetingController::Awake() {
+    SegmentsController::SegmentStarted.Subscribe<&ResetingController::OnSegmentStarted>(this);
     ResetSegmentButton::ResetSegmentRequested.Subscribe<&ResetingController::OnSegmentResetRequested>(this);
     RestartSegmentAfterFailButton::RestartRequested.Subscribe<&ResetingController::OnSegmentResetAfterFailRequested>(
         this);
 }
 
 void ResetingController::OnDestroy() {
+    SegmentsController::SegmentStarted.Unsubscribe<&ResetingController::OnSegmentStarted>(this);
     ResetSegmentButton::ResetSegmentRequested.Unsubscribe<&ResetingController::OnSegmentResetRequested>(this);
     RestartSegmentAfterFailButton::RestartRequested
         .Unsubscribe<&ResetingController::OnSegmentResetAfterFailRequested>(this);
@@ -22,6 +26,11 @@ void ResetingController::OnDestroy() {
 
 void ResetingController::CollectResetables(engine::Node& segmentRoot) {
     _resetableObjectsOnSegment = segmentRoot.GetComponentsInChildren<IResetable>();
+}
+
+void ResetingController::OnSegmentStarted(SegmentView* segment, int) {
+    if (segment) CollectResetables(segment->node());
+    else _resetableObjectsOnSegment.clear();
 }
 
 void ResetingController::OnSegmentResetRequested() { Reset(true); }

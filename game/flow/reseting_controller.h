@@ -10,6 +10,8 @@ class Node;
 
 namespace wirecity {
 
+class SegmentView;
+
 // Something in a segment that can be put back as authored.
 class IResetable {
 public:
@@ -31,6 +33,7 @@ public:
     size_t resetableCount() const { return _resetableObjectsOnSegment.size(); }
 
 private:
+    void OnSegmentStarted(SegmentView* segment, int segmentIndex);
     void OnSegmentResetRequested();
     void OnSegmentResetAfterFailRequested();
     void Reset(bool sendEvent);
