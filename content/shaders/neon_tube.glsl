@@ -1,6 +1,6 @@
 // A neon tube of a sign, or neon letters drawn from a distance-field atlas in "_MainTex"
 // (a plain mesh samples white and shows as a solid tube).
-// Brightness is "_OverallPower", never below "_MinimumPower"; "_EditModeMix" blends towards the
+// Brightness is "_OverallPower" (never below "_MinimumPower") times "_Emission"; "_EditModeMix" blends towards the
 // unlit "_EditModeColor"; "_Value" from -1 (no glow) up to 0 widens the halo; "_UseBGColor"
 // tints the halo with "_BGColor". When "_StartPoint" and "_EndPoint" differ the light fades
 // from start to end: "_Rotation" (degrees) turns start - end onto +z about +y, as a rotation
@@ -21,6 +21,7 @@
 // @property _EndPoint vector 0 0 0 0
 // @property _Rotation float 0
 // @property _FadeMinimum float 0.25
+// @property _Emission float 1
 #include "include/scene.glsl"
 
 #ifdef FRAGMENT
@@ -37,6 +38,7 @@ uniform vec4 _StartPoint;
 uniform vec4 _EndPoint;
 uniform float _Rotation;
 uniform float _FadeMinimum;
+uniform float _Emission;
 
 float Fade() {
     vec3 span = _StartPoint.xyz - _EndPoint.xyz;
@@ -57,7 +59,7 @@ void main() {
     float glowAmount = clamp(1.0 + _Value, 0.0, 1.0);
     float halo = pow(clamp(d / 0.5, 0.0, 1.0), 2.2) * (1.0 - core);
 
-    float power = max(_OverallPower, _MinimumPower) * Fade();
+    float power = max(_OverallPower, _MinimumPower) * Fade() * _Emission;
     vec3 lit = _Color.rgb * vColor.rgb;
     // A hot, whiter centre where the tube is thickest, and a rim that catches the light.
     float centre = smoothstep(0.62, 0.95, d) + pow(1.0 - abs(dot(normalize(vNormal), normalize(_WorldSpaceCameraPos - vWorldPos))), 3.0) * 0.3 * step(0.99, d);

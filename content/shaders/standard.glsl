@@ -1,6 +1,6 @@
 // The lit surface of most objects: colour times "_MainTex" (tiled by its scale and offset),
 // a pulsing highlight while "_Animate" is 1, a red warning blink with "_WARNINGBLINK_ON",
-// and a lamp glow of "_EmissionColor" scaled by "_Master".
+// and a glow in its own colour of "_Emission" (a lamp: scaled by its brightness "_Master").
 // @keywords _WARNINGBLINK_ON
 // @property _Color color 1 1 1 1
 // @property _MainTex texture white
@@ -9,7 +9,7 @@
 // @property _PulseColor color 1 1 1 1
 // @property _PulseSpeed float 6
 // @property _WarningColor color 1 0.12 0.08 1
-// @property _EmissionColor color 0 0 0 1
+// @property _Emission float 0
 // @property _Master float 1
 #include "include/scene.glsl"
 
@@ -22,7 +22,7 @@ uniform float _Animate;
 uniform vec4 _PulseColor;
 uniform float _PulseSpeed;
 uniform vec4 _WarningColor;
-uniform vec4 _EmissionColor;
+uniform float _Emission;
 uniform float _Master;
 
 void main() {
@@ -34,7 +34,7 @@ void main() {
 #endif
     float pulse = 0.5 + 0.5 * sin(_Time.y * _PulseSpeed);
     color += _PulseColor.rgb * _Animate * (0.15 + 0.45 * pulse);
-    color += _EmissionColor.rgb * _Master;
+    color += albedo.rgb * _Emission * _Master;
     fragColor = vec4(color, albedo.a);
 }
 #endif

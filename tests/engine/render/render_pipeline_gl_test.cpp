@@ -147,14 +147,17 @@ TEST_F(RenderPipelineGl, AnOwnMaterialChangesOneRendererAndItsPropertiesShow) {
     EXPECT_LT(At(l).y, 10.0f) << "red";
     EXPECT_EQ(At(r), before) << "the other renderer keeps the shared material";
 
-    // A lamp: "_Master" scales the emission.
-    left.material().SetColor("_EmissionColor", Color{0, 1, 0, 1});
+    // A lamp shines in its own colour by "_Emission", scaled by its brightness "_Master".
+    left.material().SetColor("_Color", Color{0, 0.25f, 0, 1});
+    left.material().SetFloat("_Emission", 1.5f);
     left.material().SetFloat("_Master", 0.0f);
     Draw();
     const float dark = At(l).y;
     left.material().SetFloat("_Master", 1.0f);
     Draw();
-    EXPECT_GT(At(l).y, dark + 200.0f);
+    EXPECT_GT(At(l).y, dark + 60.0f);
+    left.material().SetFloat("_Emission", 0.0f);
+    left.material().SetColor("_Color", Color{1, 0, 0, 1});
 
     // The shared material changes every renderer still using it.
     white.SetColor("_Color", Color{0, 0, 1, 1});
@@ -192,10 +195,11 @@ TEST_F(RenderPipelineGl, ShaderPropertiesDoWhatTheirNamesSay) {
     EXPECT_GT(At(west).x, At(west).z * 3.0f);
     EXPECT_GT(At(east).z, At(east).x * 3.0f);
 
-    // Power box: the glow sits at "_Pos" and reaches "_Rad".
+    // Power box: the glow in its colour sits at "_Pos" and reaches "_Rad".
     m = Material();
     m.shader = "power_box";
-    m.SetColor("_GlowColor", Color{0, 1, 0, 1});
+    m.SetColor("_Color", Color{0, 0.3f, 0, 1});
+    m.SetFloat("_Emission", 3.0f);
     m.SetVector("_Pos", Vec4(west, 0));
     m.SetFloat("_Rad", 1.5f);
     Draw();
@@ -206,6 +210,11 @@ TEST_F(RenderPipelineGl, ShaderPropertiesDoWhatTheirNamesSay) {
     m.SetFloat("_Rad", 0.0f);
     Draw();
     EXPECT_NEAR(At(east).y, At(west).y, 8.0f) << "no radius, no glow";
+    m.SetFloat("_Rad", 1.5f);
+    m.SetFloat("_Emission", 0.0f);
+    Draw();
+    EXPECT_NEAR(At(east).y, At(west).y, 8.0f) << "no emission, no glow";
+    m.SetFloat("_Emission", 3.0f);
     // "_Animate" pulses "_AnimSpeed" times a second: dimmest half a cycle after the brightest.
     m.SetFloat("_Rad", 1.5f);
     m.SetFloat("_Animate", 1.0f);
@@ -351,7 +360,8 @@ public:
 TEST_F(RenderPipelineGl, BrightLightBloomsThroughHalfFloatTargets) {
     white.SetColor("_Color", Color{0.1f, 0.1f, 0.1f, 1});
     MeshRenderer& lamp = Spawn("Lamp", "box", Vec3(0, 0.5f, 0), Vec3(1));
-    lamp.material().SetColor("_EmissionColor", Color{3, 3, 3, 1});  // three times brighter than white
+    lamp.material().SetColor("_Color", Color{1, 1, 1, 1});
+    lamp.material().SetFloat("_Emission", 2.5f);  // about three times brighter than white
     const Vec3 beside(0.9f, 0, 0), far(-3.5f, 0, 3.5f);
     Draw();
     const float plain = Brightness(At(beside));
