@@ -144,5 +144,22 @@ TEST_F(MainScene, EveryTextFollowsTheLanguage) {
     }
 }
 
+TEST_F(MainScene, EveryTranslatedTextFitsItsLineInEveryLanguage) {
+    Load(0);
+    scene.Step();
+    auto* controller = scene.scene().root().GetComponentInChildren<TranslationController>();
+    ASSERT_NE(controller, nullptr);
+    const auto labels = scene.scene().root().GetComponentsInChildren<TranslatableUILabel>(true);
+    ASSERT_GT(labels.size(), 10u);
+    for (const char* language : {"en-us", "fr-fr", "de-de", "es-es", "ru-ru"}) {
+        controller->ChangeLanguage(language);
+        for (auto* translated : labels) {
+            const engine::Label& label = *translated->GetComponent<engine::Label>();
+            EXPECT_EQ(label.Layout().lineWidths.size(), 1u)
+                << language << ": \"" << label.text << "\" at " << label.node().Path();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace wirecity
