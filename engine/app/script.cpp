@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "engine/app/application.h"
-#include "engine/app/screen.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/data/load_error.h"
@@ -113,9 +112,9 @@ bool ScreenPositionOf(const Node& node, Vec2& pixels) {
     }
     const Camera* camera = Camera::Main(node.scene());
     if (!camera) return false;
-    const Vec3 viewport = camera->WorldToViewportPoint(node.position());
-    if (viewport.z <= 0.0f) return false;
-    pixels = Vec2(viewport.x * float(Screen::width), viewport.y * float(Screen::height));
+    const Vec3 screen = camera->WorldToScreenPoint(node.position());
+    if (screen.z <= 0.0f) return false;
+    pixels = Vec2(screen);
     return true;
 }
 
