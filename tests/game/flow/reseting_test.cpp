@@ -9,6 +9,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/flow/reset_buttons.h"
+#include "game/flow/resetable_cable.h"
+#include "tests/engine/physics/physics_test_helpers.h"
 #include "game/flow/stages_controller.h"
 #include "game/ui/window.h"
 #include "tests/support/test_scene.h"
@@ -131,6 +133,34 @@ TEST(SkipSegmentButton, OffersTheSkipOnlyWhenAVideoIsReadyAtTheSegmentStart) {
                             "SkipSegmentButton.SkipSegmentLocation(SkipSegment, true)",
                             "SkipSegmentButton.SkipSegmentForAdRequested()",
                             "SkipSegmentButton.SkipSegmentLocation(SkipSegment, true)"));
+}
+
+TEST(ResetableCable, PutsEveryBodyOfTheChainBackWhereItLayAtRest) {
+    TestScene scene(testing::ContentFolder(), 0.02f);
+    testing::MakeFloor(scene.scene());
+    engine::Node& cable = scene.scene().CreateNode("Cable");
+    std::vector<engine::Node*> links;
+    for (int i = 0; i < 3; ++i) {
+        engine::Node& link = testing::MakeNode(scene.scene(), std::string("Link").append(std::to_string(i)),
+                                               {float(i), 2.0f + float(i), 0.0f}, "Default", &cable);
+        link.AddComponent<engine::RigidBody>();
+        link.AddComponent<engine::SphereCollider>().radius = 0.2f;
+        links.push_back(&link);
+    }
+    auto& resetable = cable.AddComponent<ResetableCable>();
+    scene.Step();  // the pose is taken as the cable starts
+    scene.StepSeconds(1.5f);
+    ASSERT_LT(links[2]->position().y, 1.0f) << "the chain has fallen";
+    links[0]->GetComponent<engine::RigidBody>()->isKinematic = true;  // as a dragged tip is
+    resetable.ResetObject();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(glm::distance(links[i]->position(), engine::Vec3(float(i), 2.0f + float(i), 0.0f)), 0.0f, 1e-4f);
+        EXPECT_FALSE(links[i]->GetComponent<engine::RigidBody>()->isKinematic);
+    }
+    scene.Step();
+    // Back in the world where they were, at rest: the first step only starts the fall again.
+    EXPECT_NEAR(links[2]->position().y, 4.0f, 0.05f);
+    EXPECT_NEAR(links[0]->position().x, 0.0f, 1e-3f);
 }
 
 }  // namespace
