@@ -141,6 +141,8 @@ void AttachementPoint::OnCableTipMagnetingFinished(AttachementPoint* dispatcher,
 }
 
 void AttachementPoint::OnSegmentFinished(SegmentView* segment, int) {
+    // A point put on a board before the board became a segment finds it now.
+    if (!_parentSegment) _parentSegment = GetComponentInParent<SegmentView>();
     if (segment == _parentSegment) MakeJointIndestructable();
 }
 
