@@ -28,7 +28,7 @@ namespace wirecity::testing {
 // Boards are built in code or from the game's templates, with real physics.
 class CableScene : public TestScene {
 public:
-    CableScene() {
+    explicit CableScene(float frameTime = 1.0f / 60.0f) : TestScene(ContentFolder(), frameTime) {
         colors = &resources().Load<ElectroColorsConfig>("configs/electro_colors");
         skins = &resources().Load<SkinsConfig>("configs/skins");
         skins->ReadPowerBoxSkinViews(resources());
