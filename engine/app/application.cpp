@@ -59,6 +59,8 @@ Application::Application(Options options)
     _container.Register<SceneManager>(_scenes);
     _container.Register<Application>(*this);
     _container.Register<Device>(_device);
+    _container.Register<AudioSystem>(_audio);
+    if (!_options.headless) _audio.Open();
 }
 
 Application::~Application() {

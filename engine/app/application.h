@@ -9,6 +9,7 @@
 #include "engine/app/device.h"
 #include "engine/app/frame_loop.h"
 #include "engine/app/scene_manager.h"
+#include "engine/audio/audio_system.h"
 #include "engine/scene/container.h"
 #include "engine/scene/resources.h"
 #include "engine/storage/key_value_store.h"
@@ -30,6 +31,7 @@ public:
     Container& container() { return _container; }
     KeyValueStore& store() { return *_store; }
     Resources& resources() { return _resources; }
+    AudioSystem& audio() { return _audio; }
     SceneManager& scenes() { return _scenes; }
     FrameLoop& loop() { return _loop; }
 
@@ -59,6 +61,7 @@ private:
     std::unique_ptr<KeyValueStore> _store;
     Device _device;
     Resources _resources;
+    AudioSystem _audio;  // outlives the scenes, whose sources stop on destruction
     Container _container;
     SceneManager _scenes;
     FrameLoop _loop;

@@ -11,6 +11,9 @@ class Asset {
 public:
     virtual ~Asset() = default;
     virtual void Reflect(FieldVisitor&) {}
+    // After the fields are read: checks what reflection alone cannot and prepares derived data.
+    // Throws LoadError naming file and pointer.
+    virtual void OnLoaded(const std::string& file) { (void)file; }
     const std::string& resourcePath() const { return _resourcePath; }
     void SetResourcePath(std::string path) { _resourcePath = std::move(path); }
 

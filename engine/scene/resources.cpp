@@ -68,6 +68,7 @@ Asset& Resources::LoadAsset(std::string_view resourcePath) {
     try {
         JsonFieldReader reader(*this, fields, name, "");
         reader.Read([&](FieldVisitor& v) { asset->Reflect(v); });
+        asset->OnLoaded(name);
     } catch (...) {
         _loading.pop_back();
         throw;

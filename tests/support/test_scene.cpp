@@ -18,6 +18,7 @@ TestScene::TestScene(std::filesystem::path content, float frameTime)
     _appContainer.Register<PublisherSdk>(_sdk);
     _appContainer.Register<engine::SceneManager>(_scenes);
     _appContainer.Register<engine::Device>(_device);
+    _appContainer.Register<engine::AudioSystem>(_audio);
     _scenes.CreateEmpty("Test");
 }
 

@@ -7,6 +7,7 @@
 #include "engine/app/device.h"
 #include "engine/app/frame_loop.h"
 #include "engine/app/scene_manager.h"
+#include "engine/audio/audio_system.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/memory_store.h"
@@ -32,8 +33,8 @@ public:
 };
 
 // A headless game for one test: resources, an application container with the in-memory store,
-// the fake publisher SDK and the scene manager, one scene and the frame loop with a fixed frame
-// time. Time is reset and the random numbers seeded; events raised go through the real loop.
+// the fake publisher SDK, a closed audio system and the scene manager, one scene and the frame
+// loop with a fixed frame time. Time is reset and the random numbers seeded; events raised go through the real loop.
 class TestScene {
 public:
     explicit TestScene(std::filesystem::path content = ContentFolder(), float frameTime = 1.0f / 60.0f);
@@ -47,6 +48,8 @@ public:
     // The device the game sees: by default one that tells no language and opens nothing.
     TestDevice& device() { return _device; }
     FakePublisherSdk& sdk() { return _sdk; }
+    // Closed, so sources play in silence; a test may open it on SDL's dummy driver.
+    engine::AudioSystem& audio() { return _audio; }
 
     // A new top-level node carrying one new component, woken at once.
     template <class T>
@@ -71,6 +74,7 @@ private:
     engine::MemoryStore _store;
     FakePublisherSdk _sdk;
     TestDevice _device;
+    engine::AudioSystem _audio;
     engine::Container _appContainer;
     engine::SceneManager _scenes;
     engine::FrameLoop _loop;

@@ -11,37 +11,18 @@
 #include <vector>
 
 #include "engine/storage/sqlite_store.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine::storage_tests {
 
-// A fresh folder under the system's temporary folder, removed with all it holds.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "wirecity-storage-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder like " + pattern);
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::filesystem::path path;
-};
+using wirecity::testing::ReadBytes;
+using wirecity::testing::TempFolder;
 
 inline std::unique_ptr<SqliteStore> OpenStore(const std::filesystem::path& profileDir) {
     std::string error;
     auto store = SqliteStore::Open(profileDir, error);
     if (!store) throw std::runtime_error(error);
     return store;
-}
-
-inline std::string ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {

@@ -4,17 +4,19 @@
 #include <string>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/storage/sqlite_store.h"
+#include "tests/support/temp_folder.h"
 
 namespace wirecity {
 namespace {
 
 using ::testing::HasSubstr;
+using testing::ReadBytes;
+using testing::TempFolder;
 
 struct GameRun {
     int status = -1;
@@ -33,39 +35,28 @@ GameRun RunGame(const std::string& arguments) {
     return run;
 }
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class Boot : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        _folder = std::filesystem::temp_directory_path() / ("wirecity-boot-" + std::to_string(getpid()) + "-" + test->name());
-        std::filesystem::remove_all(_folder);
-        std::filesystem::create_directories(_folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(_folder); }
 
     std::string Arguments(const std::string& extra = "") const {
         return "--headless --profile " + (_folder / "profile").string() + " --frames 400 --trace-events " +
                (_folder / "t.jsonl").string() + " " + extra;
     }
-    std::filesystem::path _folder;
+    TempFolder _temp;
+    const std::filesystem::path& _folder = _temp.path;
 };
 
 TEST_F(Boot, AFreshProfileTimesOutOnRemoteValuesAndPlaysStageZeroAtOnce) {
     const GameRun run = RunGame(Arguments());
     ASSERT_EQ(run.status, 0) << run.output;
-    const std::string log = ReadFile(_folder / "profile/log.txt");
+    const std::string log = ReadBytes(_folder / "profile/log.txt");
     const auto timeout = log.find("RemoteConfig: OnRemoteConfigTimeout");
     const auto funnel = log.find("No funnels are turned on with Remote Config. Using control funnel");
     ASSERT_NE(timeout, std::string::npos) << log;
     ASSERT_NE(funnel, std::string::npos) << log;
     EXPECT_LT(timeout, funnel);
 
-    const std::string trace = ReadFile(_folder / "t.jsonl");
+    const std::string trace = ReadBytes(_folder / "t.jsonl");
     EXPECT_THAT(trace, HasSubstr("\"event\":\"StagesController.RequestStageSpawn\",\"args\":[\"0\","));
     EXPECT_THAT(trace, HasSubstr("\"event\":\"StagesController.StageProgressChanged\",\"args\":[\"0\"]"));
     EXPECT_THAT(trace, HasSubstr("\"event\":\"StagesController.StageStarted\",\"args\":[\"0\"]"));
@@ -81,7 +72,7 @@ TEST_F(Boot, AReturningPlayerSeesTheirStageBuiltAndNotStarted) {
     }
     const GameRun run = RunGame(Arguments());
     ASSERT_EQ(run.status, 0) << run.output;
-    const std::string trace = ReadFile(_folder / "t.jsonl");
+    const std::string trace = ReadBytes(_folder / "t.jsonl");
     EXPECT_THAT(trace, HasSubstr("\"event\":\"StagesController.RequestStageSpawn\",\"args\":[\"7\","));
     EXPECT_THAT(trace, ::testing::Not(HasSubstr("StagesController.StageStarted")));
 }

@@ -2,32 +2,28 @@
 
 #include <fstream>
 
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/data/load_error.h"
+#include "tests/support/temp_folder.h"
 
 namespace wirecity {
 namespace {
 
+using testing::TempFolder;
+
 class LocalPublisherSdkTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        _folder = std::filesystem::temp_directory_path() / ("wirecity-sdk-" + std::to_string(getpid()) + "-" + test->name());
-        std::filesystem::remove_all(_folder);
-        std::filesystem::create_directories(_folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(_folder); }
 
     std::filesystem::path Write(const std::string& text) {
         auto file = _folder / "settings.json";
         std::ofstream(file) << text;
         return file;
     }
-    std::filesystem::path _folder;
+    TempFolder _temp;
+    const std::filesystem::path& _folder = _temp.path;
 };
 
 TEST_F(LocalPublisherSdkTest, ByDefaultNothingIsReadyAndNoRemoteValueArrives) {
