@@ -15,7 +15,7 @@ std::string Device::Language() const {
     std::string code;
     if (locales[0].language) {
         code = ToLower(locales[0].language);
-        if (locales[0].country) code += "-" + ToLower(locales[0].country);
+        if (locales[0].country) code.append("-").append(ToLower(locales[0].country));
     }
     SDL_free(locales);
     return code;

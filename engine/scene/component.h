@@ -45,6 +45,7 @@ public:
     bool isActiveAndEnabled() const;
     bool isAwake() const { return _awake; }
     bool isDestroyPending() const { return _destroyPending; }
+    bool isDestroyed() const { return _destroyed; }  // ended by the scene, awaiting removal
 
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;

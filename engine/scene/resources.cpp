@@ -62,11 +62,17 @@ Asset& Resources::LoadAsset(std::string_view resourcePath) {
     if (!asset) throw LoadError(name, "/type", "a known asset type, not \"" + type->get<std::string>() + "\"");
     asset->SetResourcePath(std::string(resourcePath));
 
-    nlohmann::json fields = document;
-    fields.erase("type");
+    // Fields sit beside "type", or inside "fields" like a component's, for an asset that has a
+    // field of its own called "type".
+    const bool nested = document.contains("fields");
+    nlohmann::json fields = nested ? document["fields"] : document;
+    if (nested && (!fields.is_object() || document.size() != 2)) {
+        throw LoadError(name, "/fields", "an object of fields, with nothing but \"type\" beside it");
+    }
+    if (!nested) fields.erase("type");
     _loading.emplace_back(resourcePath);
     try {
-        JsonFieldReader reader(*this, fields, name, "");
+        JsonFieldReader reader(*this, fields, name, nested ? "/fields" : "");
         reader.Read([&](FieldVisitor& v) { asset->Reflect(v); });
         asset->OnLoaded(name);
     } catch (...) {

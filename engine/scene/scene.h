@@ -76,6 +76,9 @@ public:
         return nullptr;
     }
 
+    // The scene is being taken down: components end without hearing from each other.
+    bool isTearingDown() const { return _tearingDown; }
+
     // Every live component, in creation order.
     const std::vector<Component*>& components() const { return _components; }
 

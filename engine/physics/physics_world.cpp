@@ -1,0 +1,733 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+
+#include "engine/physics/bullet_bridge.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scene/layers.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+namespace {
+
+constexpr float kMinSize = 1e-4f;
+constexpr float kBoxMargin = 0.04f;
+
+int LayerBit(int layer) { return layer >= 0 && layer < 32 ? layer : 0; }
+
+// Bullet scales velocity by (1 - damping)^dt each step; drag takes drag x dt off per step.
+float DampingFor(float drag, float dt) {
+    if (!(drag > 0.0f) || !(dt > 0.0f)) return 0.0f;
+    const float keep = 1.0f - drag * dt;
+    if (keep <= 0.0f) return 1.0f;
+    return std::clamp(1.0f - std::pow(keep, 1.0f / dt), 0.0f, 1.0f);
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& key) {
+    switch (key.kind) {
+        case 0:
+            return std::make_unique<btSphereShape>(std::max(key.size.x, kMinSize));
+        case 1: {
+            const Vec3 half = glm::max(key.size * 0.5f, Vec3(kMinSize));
+            auto box = std::make_unique<btBoxShape>(ToBt(half));
+            // The margin lies inside the box, so a thin box needs a thin margin.
+            box->setMargin(std::min(kBoxMargin, 0.5f * std::min(half.x, std::min(half.y, half.z))));
+            return box;
+        }
+        default: {
+            const float radius = std::max(key.size.x, kMinSize);
+            const float straight = std::max(key.size.y - 2.0f * radius, 0.0f);
+            if (key.axis == 0) return std::make_unique<btCapsuleShapeX>(radius, straight);
+            if (key.axis == 2) return std::make_unique<btCapsuleShapeZ>(radius, straight);
+            return std::make_unique<btCapsuleShape>(radius, straight);
+        }
+    }
+}
+
+// Position of node's point `local` and node's rotation, in the space of ancestor top (top's
+// scale applied, its pose not). Built from local values only, so a moving body does not
+// disturb the result.
+void PoseInAncestor(const Node& node, const Node& top, const Vec3& local, Vec3& position, Quat& rotation) {
+    Vec3 p = local;
+    Quat q(1.0f, 0.0f, 0.0f, 0.0f);
+    for (const Node* n = &node; n && n != &top; n = n->parent()) {
+        p = n->localPosition() + n->localRotation() * (n->localScale() * p);
+        q = n->localRotation() * q;
+    }
+    position = top.lossyScale() * p;
+    rotation = q;
+}
+
+void WorldPoseOf(const Collider& collider, Vec3& position, Quat& rotation) {
+    const Node& node = collider.node();
+    rotation = node.rotation();
+    position = node.position() + rotation * (node.lossyScale() * collider.center);
+}
+
+bool Receives(const Component& c) { return c.isAwake() && !c.isDestroyed() && c.isActiveAndEnabled(); }
+
+struct PairFilter final : btOverlapFilterCallback {
+    const PhysicsWorld* world = nullptr;
+
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const PhysicsObjectInfo* a = InfoOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const PhysicsObjectInfo* b = InfoOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        if (!a || !b) return false;
+        if (!a->body && !b->body) return false;  // neither moves
+        if (a->body == b->body) return false;    // parts of one body
+        return world->LayersCollide(a->layer, b->layer);
+    }
+};
+
+struct RayCallback final : btCollisionWorld::RayResultCallback {
+    uint32_t mask = 0;
+    Collider* collider = nullptr;
+    btVector3 normal{0, 0, 0};
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const PhysicsObjectInfo* info = InfoOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (!info || info->trigger || info->colliders.empty()) return false;
+        if (info->compound) return true;  // children are tested one by one below
+        return (mask >> LayerBit(info->colliders[0]->node().layer())) & 1u;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        const PhysicsObjectInfo* info = InfoOf(result.m_collisionObject);
+        const int index = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : 0;
+        Collider* hit = info ? info->At(index) : nullptr;
+        if (!hit || !((mask >> LayerBit(hit->node().layer())) & 1u)) return m_closestHitFraction;
+        if (result.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = result.m_hitFraction;
+        m_collisionObject = result.m_collisionObject;
+        collider = hit;
+        normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                    : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        return result.m_hitFraction;
+    }
+};
+
+}  // namespace
+
+struct PhysicsWorld::Bullet {
+    btDefaultCollisionConfiguration configuration;
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    PairFilter filter;
+    bool aabbsStale = false;
+};
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : _scene(scene), _bullet(std::make_unique<Bullet>()) {
+    std::fill(std::begin(_layerMatrix), std::end(_layerMatrix), kAllLayers);
+    _bullet->filter.world = this;
+    // Rope links on floors are mostly sphere against box: the direct test costs a third of GJK.
+    _bullet->boxSphere.m_swapped = true;
+    _bullet->dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &_bullet->sphereBox);
+    _bullet->dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &_bullet->boxSphere);
+    _bullet->world.getPairCache()->setOverlapFilterCallback(&_bullet->filter);
+    _bullet->world.setGravity(ToBt(_gravity));
+    _bullet->world.getSolverInfo().m_numIterations = 15;
+    _dt = Time::fixedDeltaTime;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components normally leave first; anything still here lets go of Bullet now.
+    for (Joint* joint : _joints) {
+        DestroyConstraint(*joint);
+        joint->_world = nullptr;
+    }
+    for (Collider* collider : _colliders) {
+        if (collider->_object) _bullet->world.removeCollisionObject(collider->_object.get());
+        collider->_world = nullptr;
+        collider->_owner = nullptr;
+    }
+    for (RigidBody* body : _bodies) {
+        _bullet->world.removeRigidBody(body->_body.get());
+        body->_world = nullptr;
+    }
+}
+
+// ---- registration -------------------------------------------------------------------------
+
+void PhysicsWorld::AddBody(RigidBody& body) {
+    if (!body._body) {
+        body._emptyShape = std::make_unique<btEmptyShape>();
+        body._info = std::make_unique<PhysicsObjectInfo>();
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, body._emptyShape.get(), btVector3(1, 1, 1));
+        body._body = std::make_unique<btRigidBody>(info);
+        body._body->setUserPointer(body._info.get());
+        body._body->setFlags(body._body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body._body->forceActivationState(DISABLE_DEACTIVATION);
+    }
+    btRigidBody& rb = *body._body;
+    body._info->body = &body;
+    body._info->colliders.clear();
+    body._info->compound = false;
+    body._info->layer = body.node().layer();
+    body._solids.clear();
+    rb.setCollisionShape(body._emptyShape.get());
+    body._syncedPosition = body.node().position();
+    body._syncedRotation = body.node().rotation();
+    const btTransform pose = ToBt(body._syncedPosition, body._syncedRotation);
+    rb.setWorldTransform(pose);
+    rb.setInterpolationWorldTransform(pose);
+    rb.setLinearVelocity(btVector3(0, 0, 0));
+    rb.setAngularVelocity(btVector3(0, 0, 0));
+    rb.clearForces();
+    body._appliedMass = -1.0f;  // every field is applied afresh below
+    body._appliedKinematic = !body.isKinematic;
+    body._appliedDt = 0.0f;
+    body._world = this;
+    SyncBody(body);
+    _bullet->world.addRigidBody(&rb);
+    body._shapeDirty = true;
+    _bodies.push_back(&body);
+    _structureDirty = true;
+    _writeOrderDirty = true;
+}
+
+void PhysicsWorld::RemoveBody(RigidBody& body) {
+    for (Joint* joint : _joints) {
+        if (joint->_linkedOwn == &body || joint->_linkedOther == &body) DestroyConstraint(*joint);
+    }
+    _bullet->world.removeRigidBody(body._body.get());
+    for (Collider* collider : _colliders) {
+        if (collider->_owner != &body) continue;
+        collider->_owner = nullptr;
+        if (collider->_info) collider->_info->body = nullptr;
+    }
+    body._solids.clear();
+    body._info->colliders.clear();
+    body._info->body = nullptr;
+    _bodies.erase(std::remove(_bodies.begin(), _bodies.end(), &body), _bodies.end());
+    _writeOrder.erase(std::remove(_writeOrder.begin(), _writeOrder.end(), &body), _writeOrder.end());
+    body._world = nullptr;
+    _structureDirty = true;
+}
+
+void PhysicsWorld::ForgetBody(RigidBody& body) {
+    for (Joint* joint : std::vector<Joint*>(_joints)) {
+        if (joint->connectedBody != &body) continue;
+        joint->connectedBody = nullptr;
+        DestroyConstraint(*joint);
+        _scene.Destroy(*joint);  // a link to nothing is no link
+    }
+}
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    if (collider._id == 0) collider._id = _nextId++;
+    if (!collider._info) collider._info = std::make_unique<PhysicsObjectInfo>();
+    collider._world = this;
+    collider._owner = nullptr;
+    collider._appliedTrigger = collider.isTrigger;
+    _colliders.push_back(&collider);
+    _structureDirty = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    if (collider._object && collider._object->getBroadphaseHandle()) {
+        _bullet->world.removeCollisionObject(collider._object.get());
+    }
+    if (collider._owner) collider._owner->_shapeDirty = true;
+    _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), &collider), _colliders.end());
+    collider._world = nullptr;
+    collider._owner = nullptr;
+    _structureDirty = true;
+
+    std::vector<Pair> owed;
+    for (auto it = _pairs.begin(); it != _pairs.end();) {
+        if (it->a == &collider || it->b == &collider) {
+            if (it->announced) owed.push_back(*it);
+            it = _pairs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const Pair& pair : owed) SendTrigger(*pair.a, *pair.b, false);
+}
+
+void PhysicsWorld::AddJoint(Joint& joint) {
+    joint._world = this;
+    _joints.push_back(&joint);
+}
+
+void PhysicsWorld::RemoveJoint(Joint& joint) {
+    DestroyConstraint(joint);
+    _joints.erase(std::remove(_joints.begin(), _joints.end(), &joint), _joints.end());
+    joint._world = nullptr;
+}
+
+// ---- settings -----------------------------------------------------------------------------
+
+void PhysicsWorld::SetLayersCollide(std::string_view layerA, std::string_view layerB, bool collide) {
+    const auto a = Layers::IndexOf(layerA);
+    const auto b = Layers::IndexOf(layerB);
+    if (!a || !b) {
+        Log::Error("Physics: unknown layer \"" + std::string(a ? layerB : layerA) + "\" in the collision matrix");
+        return;
+    }
+    SetLayersCollide(*a, *b, collide);
+}
+
+void PhysicsWorld::SetLayersCollide(int layerA, int layerB, bool collide) {
+    if (layerA < 0 || layerA >= 32 || layerB < 0 || layerB >= 32) return;
+    if (LayersCollide(layerA, layerB) == collide) return;
+    if (collide) {
+        _layerMatrix[layerA] |= 1u << layerB;
+        _layerMatrix[layerB] |= 1u << layerA;
+    } else {
+        _layerMatrix[layerA] &= ~(1u << layerB);
+        _layerMatrix[layerB] &= ~(1u << layerA);
+    }
+    _refilterAll = true;
+}
+
+bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {
+    return (_layerMatrix[LayerBit(layerA)] >> LayerBit(layerB)) & 1u;
+}
+
+void PhysicsWorld::SetGravity(const Vec3& gravity) {
+    _gravity = gravity;
+    _bullet->world.setGravity(ToBt(gravity));
+    for (RigidBody* body : _bodies) {
+        body->_body->setGravity(body->_appliedGravity ? ToBt(gravity) : btVector3(0, 0, 0));
+    }
+}
+
+int PhysicsWorld::solverIterations() const { return _bullet->world.getSolverInfo().m_numIterations; }
+void PhysicsWorld::SetSolverIterations(int iterations) {
+    _bullet->world.getSolverInfo().m_numIterations = std::max(1, iterations);
+}
+
+// ---- the step -----------------------------------------------------------------------------
+
+void PhysicsWorld::FixedStep(float dt) {
+    if (!(dt > 0.0f)) return;
+    _dt = dt;
+    Sync();
+    _bullet->world.stepSimulation(dt, 0, dt);
+    WriteBack();
+    _bullet->aabbsStale = true;
+    CheckBrokenJoints();
+    UpdateTriggers();
+}
+
+void PhysicsWorld::EndOfFrame() { BuildPendingJoints(); }
+
+void PhysicsWorld::Sync() {
+    // A trigger flag flipped or a node moved to another parent changes who owns what.
+    for (Collider* collider : _colliders) {
+        if (_structureDirty) break;
+        if (collider->isTrigger != collider->_appliedTrigger || OwnerOf(*collider) != collider->_owner) {
+            _structureDirty = true;
+        }
+    }
+    if (_structureDirty) ResolveOwners();
+    for (RigidBody* body : _bodies) SyncBody(*body);
+    for (Collider* collider : _colliders) SyncCollider(*collider);
+    for (RigidBody* body : _bodies) {
+        if (body->_shapeDirty) RebuildBodyShape(*body);
+    }
+    if (_refilterAll) {
+        _refilterAll = false;
+        for (RigidBody* body : _bodies) ReAdd(*body);
+        for (Collider* collider : _colliders) {
+            if (collider->_object) ReAdd(*collider);
+        }
+    }
+    BuildPendingJoints();
+    if (_writeOrderDirty) {
+        _writeOrderDirty = false;
+        _writeOrder = _bodies;
+        std::stable_sort(_writeOrder.begin(), _writeOrder.end(),
+                         [](const RigidBody* a, const RigidBody* b) { return a->_depth < b->_depth; });
+    }
+}
+
+void PhysicsWorld::ResolveOwners() {
+    _structureDirty = false;
+    _writeOrderDirty = true;
+    for (RigidBody* body : _bodies) {
+        body->_depth = 0;
+        for (const Node* n = body->node().parent(); n; n = n->parent()) ++body->_depth;
+    }
+    std::vector<std::vector<Collider*>> solids(_bodies.size());
+    for (Collider* collider : _colliders) {
+        RigidBody* owner = OwnerOf(*collider);
+        collider->_owner = owner;
+        collider->_appliedTrigger = collider->isTrigger;
+        if (owner && !collider->isTrigger) {
+            if (collider->_object && collider->_object->getBroadphaseHandle()) {
+                _bullet->world.removeCollisionObject(collider->_object.get());
+            }
+            collider->_object.reset();
+            collider->_shape.reset();
+            const size_t index = size_t(std::find(_bodies.begin(), _bodies.end(), owner) - _bodies.begin());
+            solids[index].push_back(collider);
+        } else {
+            RebuildColliderObject(*collider);
+        }
+    }
+    for (size_t i = 0; i < _bodies.size(); ++i) {
+        if (solids[i] != _bodies[i]->_solids) {
+            _bodies[i]->_solids = std::move(solids[i]);
+            _bodies[i]->_shapeDirty = true;
+        }
+    }
+}
+
+RigidBody* PhysicsWorld::OwnerOf(const Collider& collider) const {
+    for (Node* n = &collider.node(); n; n = n->parent()) {
+        RigidBody* candidate = n->GetComponent<RigidBody>();
+        if (candidate && candidate->_world == this) return candidate;
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::SyncBody(RigidBody& body) {
+    btRigidBody& rb = *body._body;
+    const float mass = std::max(body.mass, 1e-6f);
+    const bool kinematic = body.isKinematic;
+    if (kinematic != body._appliedKinematic || (!kinematic && mass != body._appliedMass)) {
+        if (kinematic) {
+            rb.setMassProps(0.0f, btVector3(0, 0, 0));
+            rb.setCollisionFlags((rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                 btCollisionObject::CF_KINEMATIC_OBJECT);
+        } else {
+            btVector3 inertia(0, 0, 0);
+            if (!body._solids.empty()) rb.getCollisionShape()->calculateLocalInertia(mass, inertia);
+            if (inertia.isZero()) inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;
+            rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+            rb.setMassProps(mass, inertia);
+        }
+        rb.updateInertiaTensor();
+        body._appliedKinematic = kinematic;
+        body._appliedMass = mass;
+    }
+    if (body.useGravity != body._appliedGravity || body._appliedMass < 0.0f) {
+        body._appliedGravity = body.useGravity;
+        rb.setGravity(body.useGravity ? ToBt(_gravity) : btVector3(0, 0, 0));
+    }
+    if (body.drag != body._appliedDrag || body.angularDrag != body._appliedAngularDrag || _dt != body._appliedDt) {
+        body._appliedDrag = body.drag;
+        body._appliedAngularDrag = body.angularDrag;
+        body._appliedDt = _dt;
+        rb.setDamping(DampingFor(body.drag, _dt), DampingFor(body.angularDrag, _dt));
+    }
+    if (body.node().layer() != body._info->layer) {
+        body._info->layer = body.node().layer();
+        if (rb.getBroadphaseHandle()) ReAdd(body);
+    }
+    const Vec3 position = body.node().position();
+    const Quat rotation = body.node().rotation();
+    if (position != body._syncedPosition || rotation != body._syncedRotation) {
+        // The game moved the node: a kinematic body travels there in the step, a dynamic
+        // one is put there at rest.
+        const btTransform pose = ToBt(position, rotation);
+        rb.setWorldTransform(pose);
+        if (!kinematic) {
+            rb.setInterpolationWorldTransform(pose);
+            rb.setLinearVelocity(btVector3(0, 0, 0));
+            rb.setAngularVelocity(btVector3(0, 0, 0));
+        }
+        body._syncedPosition = position;
+        body._syncedRotation = rotation;
+        if (rb.getBroadphaseHandle()) _bullet->world.updateSingleAabb(&rb);
+    }
+}
+
+void PhysicsWorld::SyncCollider(Collider& collider) {
+    Node& node = collider.node();
+    ShapeKey key;
+    collider.Describe(node.lossyScale(), key);
+    if (collider._owner && !collider.isTrigger) {
+        PoseInAncestor(node, collider._owner->node(), collider.center, key.position, key.rotation);
+        if (!(key == collider._key)) {
+            collider._key = key;
+            collider._owner->_shapeDirty = true;
+        }
+        return;
+    }
+    if (!(key == collider._key)) {
+        collider._key = key;
+        RebuildColliderObject(collider);
+        return;
+    }
+    Vec3 position;
+    Quat rotation;
+    WorldPoseOf(collider, position, rotation);
+    if (position != collider._syncedPosition || rotation != collider._syncedRotation) {
+        collider._syncedPosition = position;
+        collider._syncedRotation = rotation;
+        collider._object->setWorldTransform(ToBt(position, rotation));
+        _bullet->world.updateSingleAabb(collider._object.get());
+    }
+    if (node.layer() != collider._info->layer) {
+        collider._info->layer = node.layer();
+        ReAdd(collider);
+    }
+}
+
+void PhysicsWorld::RebuildBodyShape(RigidBody& body) {
+    btRigidBody& rb = *body._body;
+    _bullet->world.removeRigidBody(&rb);
+    body._shapes.clear();
+    body._compound.reset();
+    PhysicsObjectInfo& info = *body._info;
+    info.colliders = body._solids;
+    info.compound = false;
+    for (Collider* collider : body._solids) {
+        collider->Describe(collider->node().lossyScale(), collider->_key);
+        PoseInAncestor(collider->node(), body.node(), collider->center, collider->_key.position, collider->_key.rotation);
+    }
+    const Quat identity(1.0f, 0.0f, 0.0f, 0.0f);
+    if (body._solids.empty()) {
+        rb.setCollisionShape(body._emptyShape.get());
+    } else if (body._solids.size() == 1 && body._solids[0]->_key.position == Vec3(0.0f) &&
+               body._solids[0]->_key.rotation == identity) {
+        body._shapes.push_back(MakeShape(body._solids[0]->_key));
+        rb.setCollisionShape(body._shapes[0].get());
+    } else {
+        body._compound = std::make_unique<btCompoundShape>(false, int(body._solids.size()));
+        for (Collider* collider : body._solids) {
+            body._shapes.push_back(MakeShape(collider->_key));
+            body._compound->addChildShape(ToBt(collider->_key.position, collider->_key.rotation), body._shapes.back().get());
+        }
+        rb.setCollisionShape(body._compound.get());
+        info.compound = true;
+    }
+    // A body that moves further in a step than its thinnest half-width is swept, so it cannot tunnel.
+    float thinnest = 0.0f;
+    for (Collider* collider : body._solids) {
+        const ShapeKey& key = collider->_key;
+        const float thin = key.kind == 1 ? std::min(key.size.x, std::min(key.size.y, key.size.z)) * 0.5f : key.size.x;
+        thinnest = thinnest > 0.0f ? std::min(thinnest, thin) : thin;
+    }
+    rb.setCcdMotionThreshold(thinnest);
+    rb.setCcdSweptSphereRadius(thinnest * 0.8f);
+    body._appliedMass = -1.0f;  // inertia follows the new shape
+    body._appliedKinematic = !body.isKinematic;
+    SyncBody(body);
+    _bullet->world.addRigidBody(&rb);
+    body._shapeDirty = false;
+}
+
+void PhysicsWorld::RebuildColliderObject(Collider& collider) {
+    Node& node = collider.node();
+    if (!collider._object) {
+        collider._object = std::make_unique<btCollisionObject>();
+        collider._object->setUserPointer(collider._info.get());
+    } else if (collider._object->getBroadphaseHandle()) {
+        _bullet->world.removeCollisionObject(collider._object.get());
+    }
+    collider.Describe(node.lossyScale(), collider._key);
+    collider._shape = MakeShape(collider._key);
+    btCollisionObject& object = *collider._object;
+    object.setCollisionShape(collider._shape.get());
+    int flags = collider._owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (collider.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object.setCollisionFlags(flags);
+    object.forceActivationState(collider._owner ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    PhysicsObjectInfo& info = *collider._info;
+    info.body = collider._owner;
+    info.colliders = {&collider};
+    info.layer = node.layer();
+    info.trigger = collider.isTrigger;
+    info.compound = false;
+    WorldPoseOf(collider, collider._syncedPosition, collider._syncedRotation);
+    object.setWorldTransform(ToBt(collider._syncedPosition, collider._syncedRotation));
+    _bullet->world.addCollisionObject(&object);
+}
+
+void PhysicsWorld::ReAdd(RigidBody& body) {
+    _bullet->world.removeRigidBody(body._body.get());
+    _bullet->world.addRigidBody(body._body.get());
+}
+
+void PhysicsWorld::ReAdd(Collider& collider) {
+    _bullet->world.removeCollisionObject(collider._object.get());
+    _bullet->world.addCollisionObject(collider._object.get());
+}
+
+void PhysicsWorld::BuildPendingJoints() {
+    for (size_t i = 0; i < _joints.size(); ++i) SyncJoint(*_joints[i]);
+}
+
+void PhysicsWorld::SyncJoint(Joint& joint) {
+    RigidBody* own = joint.node().GetComponent<RigidBody>();
+    if (own && own->_world != this) own = nullptr;
+    RigidBody* other = joint.connectedBody;
+    if (joint._constraint) {
+        if (joint._linkedOwn != own || joint._linkedOther != other) {
+            DestroyConstraint(joint);  // the game linked it elsewhere
+        } else {
+            if (joint.breakForce != joint._appliedBreakForce || _dt != joint._appliedDt) {
+                joint._appliedBreakForce = joint.breakForce;
+                joint._appliedDt = _dt;
+                joint._constraint->setBreakingImpulseThreshold(std::max(joint.breakForce, 0.0f) * _dt);
+            }
+            return;
+        }
+    }
+    if (joint._broken) return;
+    if (!own) {
+        if (!joint._missingBodyReported) {
+            joint._missingBodyReported = true;
+            Log::Error(joint.typeName() + " on \"" + joint.node().Path() + "\" needs a RigidBody on its node");
+        }
+        return;
+    }
+    if (other == own) return;
+    if (other && other->_world != this) return;  // waits for the other body to be active
+
+    Vec3 framePosition;
+    Quat frameRotation;
+    joint.LocalFrame(framePosition, frameRotation);
+    framePosition *= own->node().lossyScale();
+    const btTransform ownFrame = ToBt(framePosition, frameRotation);
+    // Poses as the nodes stand now: the game may have moved them since the last step.
+    const btTransform ownPose = ToBt(own->node().position(), own->node().rotation());
+    const btTransform otherPose = other ? ToBt(other->node().position(), other->node().rotation()) : btTransform::getIdentity();
+    const btTransform otherFrame = otherPose.inverse() * ownPose * ownFrame;
+    btRigidBody& otherBody = other ? *other->_body : btTypedConstraint::getFixedBody();
+    joint._constraint = joint.CreateConstraint(*own->_body, otherBody, ownFrame, otherFrame);
+    joint._appliedBreakForce = joint.breakForce;
+    joint._appliedDt = _dt;
+    joint._constraint->setBreakingImpulseThreshold(std::max(joint.breakForce, 0.0f) * _dt);
+    joint._linkedOwn = own;
+    joint._linkedOther = other;
+    _bullet->world.addConstraint(joint._constraint.get(), true);
+}
+
+void PhysicsWorld::DestroyConstraint(Joint& joint) {
+    if (!joint._constraint) return;
+    _bullet->world.removeConstraint(joint._constraint.get());
+    joint._constraint.reset();
+    joint._linkedOwn = nullptr;
+    joint._linkedOther = nullptr;
+}
+
+void PhysicsWorld::WriteBack() {
+    for (RigidBody* body : _writeOrder) {
+        if (body->_appliedKinematic) continue;
+        const btTransform& pose = body->_body->getWorldTransform();
+        body->node().SetPositionAndRotation(ToVec3(pose.getOrigin()), ToQuat(pose.getRotation()));
+    }
+    for (RigidBody* body : _writeOrder) {
+        body->_syncedPosition = body->node().position();
+        body->_syncedRotation = body->node().rotation();
+    }
+}
+
+void PhysicsWorld::CheckBrokenJoints() {
+    for (Joint* joint : std::vector<Joint*>(_joints)) {
+        if (!joint->_constraint || joint->_broken || joint->_constraint->isEnabled()) continue;
+        joint->_broken = true;
+        _scene.Destroy(*joint);
+    }
+}
+
+// ---- triggers -----------------------------------------------------------------------------
+
+void PhysicsWorld::UpdateTriggers() {
+    std::vector<Pair> touching;
+    btDispatcher& dispatcher = _bullet->dispatcher;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        const PhysicsObjectInfo* a = InfoOf(manifold->getBody0());
+        const PhysicsObjectInfo* b = InfoOf(manifold->getBody1());
+        if (!a || !b || (!a->trigger && !b->trigger)) continue;
+        for (int p = 0; p < manifold->getNumContacts(); ++p) {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            if (point.getDistance() > 0.0f) continue;
+            Collider* ca = a->At(point.m_index0);
+            Collider* cb = b->At(point.m_index1);
+            if (!ca || !cb || ca == cb) break;
+            if (ca->_id > cb->_id) std::swap(ca, cb);
+            touching.push_back({ca, cb, false});
+            break;
+        }
+    }
+    const auto less = [](const Pair& x, const Pair& y) {
+        return x.a->_id != y.a->_id ? x.a->_id < y.a->_id : x.b->_id < y.b->_id;
+    };
+    const auto same = [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; };
+    std::sort(touching.begin(), touching.end(), less);
+    touching.erase(std::unique(touching.begin(), touching.end(), same), touching.end());
+
+    std::vector<Pair> exits;
+    std::set_difference(_pairs.begin(), _pairs.end(), touching.begin(), touching.end(), std::back_inserter(exits), less);
+    for (Pair& pair : touching) {
+        auto it = std::lower_bound(_pairs.begin(), _pairs.end(), pair, less);
+        if (it != _pairs.end() && same(*it, pair)) pair.announced = it->announced;
+    }
+    _pairs = std::move(touching);
+
+    for (const Pair& pair : exits) {
+        if (pair.announced) SendTrigger(*pair.a, *pair.b, false);
+    }
+    // Callbacks may disable colliders, which takes their pairs out at once.
+    for (size_t i = 0; i < _pairs.size(); ++i) {
+        if (_pairs[i].announced) continue;
+        _pairs[i].announced = true;
+        Collider& a = *_pairs[i].a;
+        Collider& b = *_pairs[i].b;
+        SendTrigger(a, b, true);
+    }
+}
+
+void PhysicsWorld::SendTrigger(Collider& a, Collider& b, bool enter) {
+    if (_scene.isTearingDown()) return;
+    auto deliver = [enter](Collider& self, Collider& other) {
+        std::vector<Component*> receivers;
+        for (const auto& c : self.node().components()) receivers.push_back(c.get());
+        for (Component* c : receivers) {
+            if (!Receives(*c)) continue;
+            if (enter) c->OnTriggerEnter(other);
+            else c->OnTriggerExit(other);
+        }
+    };
+    deliver(a, b);
+    deliver(b, a);
+}
+
+// ---- queries ------------------------------------------------------------------------------
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                uint32_t layerMask) {
+    const float length = glm::length(direction);
+    if (!(length > 1e-12f) || !(maxDistance > 0.0f) || !std::isfinite(length)) return std::nullopt;
+    maxDistance = std::min(maxDistance, 1e6f);
+    Sync();
+    if (_bullet->aabbsStale) {
+        _bullet->world.updateAabbs();
+        _bullet->aabbsStale = false;
+    }
+    const Vec3 unit = direction / length;
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + unit * maxDistance);
+    RayCallback callback;
+    callback.mask = layerMask;
+    _bullet->world.rayTest(from, to, callback);
+    if (!callback.collider) return std::nullopt;
+    RaycastHit hit;
+    hit.distance = callback.m_closestHitFraction * maxDistance;
+    hit.point = origin + unit * hit.distance;
+    const Vec3 normal = ToVec3(callback.normal);
+    hit.normal = glm::length(normal) > 0.0f ? glm::normalize(normal) : -unit;
+    hit.collider = callback.collider;
+    return hit;
+}
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/scene/scene_system.h"
+
+namespace engine {
+
+class Scene;
+class Collider;
+class RigidBody;
+class Joint;
+
+// The nearest solid collider a ray meets.
+struct RaycastHit {
+    Vec3 point{0.0f};
+    Vec3 normal{0.0f};
+    float distance = 0.0f;
+    Collider* collider = nullptr;
+};
+
+// The scene's physics on Bullet: bodies, colliders, joints, trigger contacts and ray casts.
+// One fixed step: game changes to nodes and fields go in, Bullet steps, poses come back to the
+// nodes, broken joints are destroyed, then trigger enters and exits are sent. A collider that
+// is disabled or destroyed sends its exits at once; a scene being taken down sends none.
+// Bodies that move further in a step than their thinnest half-width are swept so they do not
+// tunnel. Single threaded and free of wall-clock time, so the same inputs give the same results.
+class PhysicsWorld final : public SceneSystem {
+public:
+    static constexpr uint32_t kAllLayers = 0xffffffffu;
+
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void FixedStep(float dt) override;
+    void EndOfFrame() override;
+
+    // Nearest solid hit within maxDistance along direction (need not be unit length), against
+    // colliders on the layers of layerMask; triggers are never hit.
+    std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                      uint32_t layerMask = kAllLayers);
+
+    // The collision matrix: every pair of layers collides until told otherwise. It filters
+    // contacts and triggers alike. Unknown layer names are logged and ignored.
+    void SetLayersCollide(std::string_view layerA, std::string_view layerB, bool collide);
+    void SetLayersCollide(int layerA, int layerB, bool collide);
+    bool LayersCollide(int layerA, int layerB) const;
+
+    Vec3 gravity() const { return _gravity; }
+    void SetGravity(const Vec3& gravity);
+    // Constraint solver passes per step; more keeps long chains tighter.
+    int solverIterations() const;
+    void SetSolverIterations(int iterations);
+
+    // Trigger pairs touching after the last step, for tests and the debug panel.
+    size_t triggerPairCount() const { return _pairs.size(); }
+
+private:
+    friend class Collider;
+    friend class RigidBody;
+    friend class Joint;
+    struct Bullet;
+    struct Pair {
+        Collider* a;  // the collider with the lower id
+        Collider* b;
+        bool announced;  // the enter was sent, so an exit is owed
+    };
+
+    void AddBody(RigidBody& body);
+    void RemoveBody(RigidBody& body);
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void AddJoint(Joint& joint);
+    void RemoveJoint(Joint& joint);
+    void ForgetBody(RigidBody& body);
+    RigidBody* OwnerOf(const Collider& collider) const;
+
+    // Brings Bullet up to date with the scene: structure, fields, poses, shapes, new joints.
+    void Sync();
+    void ResolveOwners();
+    void SyncBody(RigidBody& body);
+    void SyncCollider(Collider& collider);
+    void RebuildBodyShape(RigidBody& body);
+    void RebuildColliderObject(Collider& collider);
+    void ReAdd(RigidBody& body);
+    void ReAdd(Collider& collider);
+    void BuildPendingJoints();
+    void SyncJoint(Joint& joint);
+    void DestroyConstraint(Joint& joint);
+    void WriteBack();
+    void CheckBrokenJoints();
+    void UpdateTriggers();
+    void SendTrigger(Collider& a, Collider& b, bool enter);
+
+    Scene& _scene;
+    std::unique_ptr<Bullet> _bullet;
+    std::vector<RigidBody*> _bodies;      // registration order
+    std::vector<RigidBody*> _writeOrder;  // parents before children
+    std::vector<Collider*> _colliders;
+    std::vector<Joint*> _joints;
+    std::vector<Pair> _pairs;             // sorted by (a.id, b.id)
+    uint32_t _layerMatrix[32];
+    Vec3 _gravity{0.0f, -9.81f, 0.0f};
+    float _dt = 0.02f;
+    uint32_t _nextId = 1;
+    bool _structureDirty = false;
+    bool _writeOrderDirty = false;
+    bool _refilterAll = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+#include "engine/render/renderer.h"
+#include "engine/scene/component.h"
+#include "game/colors/electro_color_connector.h"
+#include "game/colors/electro_color_type.h"
+
+namespace wirecity {
+
+class ElectroColorConfig;
+
+// Repaints the renderer on its node in the colour its connector last received.
+class ElectroColorMeshRendererView final : public engine::Component {
+public:
+    ElectroColorConnector* attachedConnector = nullptr;
+    ElectroColorType type = ElectroColorType::None;
+    bool useInstancedMaterials = false;
+
+    void Reflect(engine::FieldVisitor& v) override {
+        v("attachedConnector", attachedConnector);
+        v("type", type);
+        v("useInstancedMaterials", useInstancedMaterials);
+    }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    engine::Renderer* renderer() const { return _renderer; }
+
+private:
+    void OnColorChanged(ElectroColorConfig* color);
+
+    engine::Renderer* _renderer = nullptr;
+    ElectroColorConnector* _subscribed = nullptr;
+};
+
+}  // namespace wirecity

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "engine/physics/joint.h"
+#include "tests/engine/physics/physics_test_helpers.h"
+#include "tests/support/test_scene.h"
+
+namespace wirecity::testing {
+namespace {
+
+using engine::ChainJoint;
+using engine::FixedJoint;
+using engine::Node;
+using engine::Quat;
+using engine::RigidBody;
+using engine::Vec3;
+
+constexpr float kStep = 0.02f;
+
+// Runs a check in the middle of each frame, after the fixed steps and before the end of frame.
+class Probe final : public engine::Component {
+public:
+    std::function<void()> onUpdate;
+    std::function<void()> onLateUpdate;
+    void Update(float) override {
+        if (onUpdate) onUpdate();
+    }
+    void LateUpdate(float) override {
+        if (onLateUpdate) onLateUpdate();
+    }
+};
+
+// A kinematic hook at y = 5 and a dynamic weight hanging 1 below it, not yet linked.
+struct Hanging {
+    TestScene t{ContentFolder(), kStep};
+    RigidBody& hook = MakeBall(t.scene(), "Hook", {0.0f, 5.0f, 0.0f}, 0.1f);
+    RigidBody& weight = MakeBall(t.scene(), "Weight", {0.0f, 4.0f, 0.0f}, 0.3f);
+    Probe& probe = t.Spawn<Probe>("Probe");
+
+    Hanging() { hook.isKinematic = true; }
+
+    FixedJoint& Link() {
+        auto& joint = weight.node().AddComponent<FixedJoint>();
+        joint.connectedBody = &hook;
+        return joint;
+    }
+};
+
+TEST(FixedJoint, AddedAtRunTimeItHoldsTheBodyWhereItStands) {
+    Hanging h;
+    h.t.Step(5);
+    const float fallen = h.weight.position().y;
+    ASSERT_LT(fallen, 4.0f);
+    FixedJoint& joint = h.Link();
+    EXPECT_FALSE(joint.isLinked()) << "the link is made at the end of the frame";
+    h.t.StepSeconds(2.0f);
+    EXPECT_TRUE(joint.isLinked());
+    EXPECT_NEAR(h.weight.position().y, fallen, 0.03f);
+    h.hook.MovePosition({2.0f, 5.0f, 0.0f});
+    h.t.StepSeconds(1.0f);
+    EXPECT_NEAR(h.weight.position().x, 2.0f, 0.03f) << "the weight follows the hook";
+}
+
+TEST(FixedJoint, WithoutAConnectedBodyItHoldsTheBodyToTheWorld) {
+    Hanging h;
+    h.weight.node().AddComponent<FixedJoint>();
+    h.t.StepSeconds(2.0f);
+    EXPECT_NEAR(h.weight.position().y, 4.0f, 0.01f);
+}
+
+TEST(FixedJoint, ByDefaultItNeverBreaks) {
+    Hanging h;
+    h.weight.mass = 1000.0f;
+    FixedJoint& joint = h.Link();
+    EXPECT_EQ(joint.breakForce, std::numeric_limits<float>::infinity());
+    h.t.Step();
+    for (int i = 0; i < 50; ++i) {
+        h.hook.MovePosition(h.hook.position() + Vec3(i % 2 ? 0.1f : -0.1f, 0.1f, 0.0f));
+        h.t.Step();
+    }
+    EXPECT_TRUE(joint.isLinked());
+    EXPECT_FALSE(joint.isBroken());
+    EXPECT_EQ(h.weight.node().GetComponent<FixedJoint>(), &joint);
+}
+
+TEST(FixedJoint, BreaksUnderMoreThanItsBreakForceAndIsFoundUntilTheEndOfThatFrame) {
+    struct Case {
+        float breakForce;
+        bool breaks;
+    };
+    // The weight of 10 kg pulls with 98 N.
+    for (const Case& c : {Case{200.0f, false}, Case{50.0f, true}}) {
+        Hanging h;
+        h.weight.mass = 10.0f;
+        FixedJoint& joint = h.Link();
+        h.t.StepSeconds(0.5f);
+        ASSERT_TRUE(joint.isLinked());
+        joint.breakForce = c.breakForce;  // changed while linked
+        bool brokenButFound = false;
+        h.probe.onLateUpdate = [&] {
+            FixedJoint* found = h.weight.node().GetComponent<FixedJoint>();
+            if (found && found->isBroken()) brokenButFound = true;
+        };
+        h.t.StepSeconds(1.0f);
+        EXPECT_EQ(brokenButFound, c.breaks) << c.breakForce;
+        EXPECT_EQ(h.weight.node().GetComponent<FixedJoint>() == nullptr, c.breaks) << c.breakForce;
+        EXPECT_EQ(h.weight.position().y < 3.0f, c.breaks) << "a broken link lets the weight fall";
+    }
+}
+
+TEST(FixedJoint, RemovedByTheGameItHoldsUntilTheEndOfTheFrame) {
+    Hanging h;
+    FixedJoint& joint = h.Link();
+    h.t.StepSeconds(0.5f);
+    bool foundAndLinked = false;
+    h.probe.onUpdate = [&] {
+        h.t.scene().Destroy(joint);
+        h.probe.onUpdate = nullptr;
+    };
+    h.probe.onLateUpdate = [&] {
+        FixedJoint* found = h.weight.node().GetComponent<FixedJoint>();
+        foundAndLinked = found == &joint && joint.isLinked();
+        h.probe.onLateUpdate = nullptr;
+    };
+    h.t.Step();
+    EXPECT_TRUE(foundAndLinked);
+    EXPECT_EQ(h.weight.node().GetComponent<FixedJoint>(), nullptr);
+    h.t.StepSeconds(0.5f);
+    EXPECT_LT(h.weight.position().y, 3.0f);
+}
+
+TEST(FixedJoint, GoesWithTheBodyItIsConnectedTo) {
+    Hanging h;
+    h.Link();
+    h.t.StepSeconds(0.5f);
+    h.t.scene().Destroy(h.hook.node());
+    h.t.Step(2);
+    EXPECT_EQ(h.weight.node().GetComponent<FixedJoint>(), nullptr);
+    h.t.StepSeconds(0.5f);
+    EXPECT_LT(h.weight.position().y, 3.0f);
+}
+
+// Angle between the bob's own up axis and the world's, and its turn about that axis, in degrees.
+void SwingAndTwist(const Quat& q, float& swing, float& twist) {
+    const Vec3 up = q * Vec3(0.0f, 1.0f, 0.0f);
+    swing = glm::degrees(std::acos(std::clamp(up.y, -1.0f, 1.0f)));
+    twist = glm::degrees(2.0f * std::atan2(std::abs(q.y), std::abs(q.w)));
+}
+
+TEST(ChainJoint, AuthoredInATemplateItKeepsTheLinkWithinItsSwingAndTwistLimits) {
+    struct Case {
+        float swingLimit;
+        float twistLimit;
+        float maxSwing;  // bounds on what is reached: a limit may be passed by one step of travel
+        float maxTwist;
+        bool limited;
+    };
+    for (const Case& c : {Case{30.0f, 10.0f, 34.0f, 15.0f, true}, Case{180.0f, 180.0f, 60.0f, 60.0f, false}}) {
+        TestScene t(FixturesFolder(), kStep);
+        Node& pendulum = t.Instantiate("physics/pendulum");
+        auto& joint = *pendulum.Find("Bob")->GetComponent<ChainJoint>();
+        ASSERT_EQ(joint.connectedBody, pendulum.Find("Pivot")->GetComponent<RigidBody>());
+        ASSERT_EQ(joint.swingLimit, 30.0f);
+        joint.swingLimit = c.swingLimit;
+        joint.twistLimit = c.twistLimit;
+        RigidBody& bob = *pendulum.Find("Bob")->GetComponent<RigidBody>();
+        t.Step();
+        bob.SetVelocity({6.0f, 0.0f, 0.0f});
+        bob.SetAngularVelocity({0.0f, 4.0f, 0.0f});  // 4.6 degrees a step
+        float mostSwing = 0.0f;
+        float mostTwist = 0.0f;
+        float mostStretch = 0.0f;
+        for (int i = 0; i < 100; ++i) {
+            t.Step();
+            float swing = 0.0f;
+            float twist = 0.0f;
+            SwingAndTwist(bob.rotation(), swing, twist);
+            mostSwing = std::max(mostSwing, swing);
+            mostTwist = std::max(mostTwist, twist);
+            mostStretch = std::max(mostStretch, std::abs(glm::distance(bob.position(), Vec3(0.0f, 2.0f, 0.0f)) - 1.0f));
+        }
+        EXPECT_LT(mostStretch, 0.03f) << "the ball and socket holds";
+        if (c.limited) {
+            EXPECT_LE(mostSwing, c.maxSwing);
+            EXPECT_LE(mostTwist, c.maxTwist);
+            EXPECT_GT(mostSwing, c.swingLimit - 3.0f) << "the push reaches the limit";
+        } else {
+            EXPECT_GT(mostSwing, c.maxSwing);
+            EXPECT_GT(mostTwist, c.maxTwist);
+        }
+    }
+}
+
+TEST(ChainJoint, NeedsABodyOnItsNode) {
+    TestScene t(ContentFolder(), kStep);
+    Node& loose = MakeNode(t.scene(), "Loose", {0.0f, 1.0f, 0.0f});
+    auto& joint = loose.AddComponent<ChainJoint>();
+    t.Step(3);
+    EXPECT_FALSE(joint.isLinked());
+    auto& body = loose.AddComponent<RigidBody>();
+    loose.AddComponent<engine::SphereCollider>();
+    t.StepSeconds(0.5f);
+    EXPECT_TRUE(joint.isLinked()) << "and links once it has one";
+    EXPECT_NEAR(body.position().y, 1.0f, 0.01f);
+}
+
+}  // namespace
+}  // namespace wirecity::testing

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/time.h"
+#include "tests/engine/physics/physics_test_helpers.h"
+#include "tests/support/test_scene.h"
+
+namespace wirecity::testing {
+namespace {
+
+using engine::Quat;
+using engine::RigidBody;
+using engine::Vec3;
+
+constexpr float kStep = 0.02f;
+
+TEST(RigidBody, FallsUnderGravityAtTheFixedStepWhateverTheFrameTime) {
+    TestScene t(ContentFolder(), 1.0f / 60.0f);
+    RigidBody& ball = MakeBall(t.scene(), "Ball", {0.0f, 10.0f, 0.0f});
+    t.StepSeconds(1.0f);
+    EXPECT_EQ(engine::Time::fixedDeltaTime, kStep);
+    // 50 semi-implicit Euler steps of g: v = 50 g dt, y drop = g dt^2 (1 + ... + 50).
+    const float drop = 9.81f * kStep * kStep * (50.0f * 51.0f / 2.0f);
+    EXPECT_NEAR(ball.position().y, 10.0f - drop, 0.02f);
+    EXPECT_NEAR(ball.velocity().y, -9.81f, 0.05f);
+    EXPECT_EQ(ball.node().position(), ball.position()) << "the node follows the body";
+}
+
+TEST(RigidBody, WithoutGravityItKeepsItsPlace) {
+    TestScene t(ContentFolder(), kStep);
+    RigidBody& ball = MakeBall(t.scene(), "Ball", {0.0f, 3.0f, 0.0f});
+    ball.useGravity = false;
+    t.StepSeconds(1.0f);
+    EXPECT_EQ(ball.position(), Vec3(0.0f, 3.0f, 0.0f));
+    ball.useGravity = true;
+    t.StepSeconds(0.2f);
+    EXPECT_LT(ball.position().y, 2.9f) << "gravity is read every step";
+}
+
+TEST(RigidBody, DragTakesItsShareOfTheSpeedEveryStep) {
+    struct Case {
+        float drag;
+        float speedAfterOneSecond;
+    };
+    for (const Case& c : {Case{0.0f, 4.0f}, Case{1.0f, 4.0f * std::pow(1.0f - kStep, 50.0f)},
+                          Case{5.0f, 4.0f * std::pow(1.0f - 5.0f * kStep, 50.0f)}}) {
+        TestScene t(ContentFolder(), kStep);
+        RigidBody& ball = MakeBall(t.scene(), "Ball", {0.0f, 3.0f, 0.0f});
+        ball.useGravity = false;
+        ball.drag = c.drag;
+        t.Step();
+        ball.SetVelocity({4.0f, 0.0f, 0.0f});
+        t.StepSeconds(1.0f);
+        EXPECT_NEAR(ball.velocity().x, c.speedAfterOneSecond, 0.02f) << "drag " << c.drag;
+    }
+}
+
+TEST(RigidBody, MassDecidesHowMuchAForceSpeedsItUp) {
+    for (float mass : {0.5f, 1.0f, 4.0f}) {
+        TestScene t(ContentFolder(), kStep);
+        RigidBody& ball = MakeBall(t.scene(), "Ball", {0.0f, 3.0f, 0.0f});
+        ball.useGravity = false;
+        ball.mass = mass;
+        for (int i = 0; i < 10; ++i) {
+            ball.AddForce({2.0f, 0.0f, 0.0f});
+            t.Step();
+        }
+        EXPECT_NEAR(ball.velocity().x, 2.0f / mass * 10.0f * kStep, 1e-4f) << "mass " << mass;
+    }
+}
+
+TEST(RigidBody, APoseGivenToTheNodeMovesADynamicBodyThereAtRest) {
+    TestScene t(ContentFolder(), kStep);
+    RigidBody& ball = MakeBall(t.scene(), "Ball", {0.0f, 10.0f, 0.0f});
+    ball.useGravity = false;
+    t.Step();
+    ball.SetVelocity({0.0f, 0.0f, 3.0f});
+    t.Step(5);
+    const Quat turned = glm::angleAxis(1.0f, Vec3(0.0f, 1.0f, 0.0f));
+    ball.node().SetPositionAndRotation({2.0f, 1.0f, -1.0f}, turned);
+    t.Step();
+    EXPECT_EQ(ball.position(), Vec3(2.0f, 1.0f, -1.0f));
+    EXPECT_NEAR(glm::dot(ball.rotation(), turned), 1.0f, 1e-6f);
+    EXPECT_EQ(ball.velocity(), Vec3(0.0f));
+}
+
+TEST(RigidBody, MadeKinematicMovedAndMadeDynamicAgainWithinAStepItStaysWhereItWasPut) {
+    TestScene t(ContentFolder(), kStep);
+    MakeFloor(t.scene());
+    RigidBody& ball = MakeBall(t.scene(), "Ball", {0.0f, 4.0f, 0.0f});
+    t.StepSeconds(0.5f);
+    ASSERT_LT(ball.velocity().y, -3.0f);
+    const Vec3 put(1.0f, 2.0f, 0.5f);
+    const Quat turned = glm::angleAxis(0.5f, Vec3(1.0f, 0.0f, 0.0f));
+    ball.isKinematic = true;
+    ball.node().SetPositionAndRotation(put, turned);
+    ball.isKinematic = false;
+    t.Step();
+    // One step of gravity from rest, nothing of the speed it had.
+    EXPECT_NEAR(ball.position().x, put.x, 1e-5f);
+    EXPECT_NEAR(ball.position().y, put.y - 9.81f * kStep * kStep, 1e-4f);
+    EXPECT_NEAR(ball.position().z, put.z, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(ball.rotation(), turned)), 1.0f, 1e-5f);
+    EXPECT_NEAR(ball.velocity().y, -9.81f * kStep, 1e-3f);
+}
+
+TEST(RigidBody, KinematicBodyMovedByTheGameInFixedStepsPushesDynamicBodies) {
+    TestScene t(ContentFolder(), kStep);
+    MakeFloor(t.scene());
+    RigidBody& ball = MakeBall(t.scene(), "Ball", {0.0f, 0.5f, 0.0f});
+    engine::Node& pusherNode = MakeNode(t.scene(), "Pusher", {-2.0f, 0.5f, 0.0f});
+    auto& pusher = pusherNode.AddComponent<RigidBody>();
+    pusher.isKinematic = true;
+    pusherNode.AddComponent<engine::BoxCollider>().size = {0.5f, 1.0f, 2.0f};
+    for (int i = 0; i < 60; ++i) {
+        pusher.MovePosition(pusher.position() + Vec3(0.05f, 0.0f, 0.0f));
+        t.Step();
+    }
+    EXPECT_NEAR(pusher.position().x, 1.0f, 1e-4f) << "a kinematic body goes exactly where it is moved";
+    EXPECT_NEAR(pusher.position().y, 0.5f, 1e-6f) << "and gravity does not touch it";
+    EXPECT_GT(ball.position().x, pusher.position().x + 0.25f + 0.5f - 0.05f) << "the ball is pushed ahead";
+    EXPECT_GT(ball.velocity().x, 1.0f);
+}
+
+TEST(RigidBody, RemovedFromTheWorldWhileItsNodeIsInactive) {
+    TestScene t(ContentFolder(), kStep);
+    RigidBody& ball = MakeBall(t.scene(), "Ball", {0.0f, 5.0f, 0.0f});
+    ball.node().SetActive(false);
+    t.StepSeconds(0.5f);
+    EXPECT_EQ(ball.position(), Vec3(0.0f, 5.0f, 0.0f));
+    ball.node().SetActive(true);
+    t.StepSeconds(0.5f);
+    EXPECT_LT(ball.position().y, 4.0f);
+}
+
+}  // namespace
+}  // namespace wirecity::testing

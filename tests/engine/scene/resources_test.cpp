@@ -1,0 +1,49 @@
+#include "engine/scene/resources.h"
+
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/material.h"
+#include "tests/support/temp_folder.h"
+
+namespace engine {
+namespace {
+
+using wirecity::testing::TempFolder;
+
+void Write(const TempFolder& folder, const std::string& name, const std::string& text) {
+    std::ofstream(folder.path / (name + ".json")) << text;
+}
+
+TEST(Resources, AssetFieldsSitBesideTheTypeOrInsideFields) {
+    TempFolder folder;
+    Write(folder, "beside", R"({"type": "Material", "shader": "shaders/a", "floats": {"_Rad": 0.5}})");
+    Write(folder, "inside", R"({"type": "Material", "fields": {"shader": "shaders/b", "floats": {"_Rad": 0.25}}})");
+    Resources resources(folder.path);
+    EXPECT_EQ(resources.Load<Material>("beside").shader, "shaders/a");
+    EXPECT_EQ(resources.Load<Material>("inside").shader, "shaders/b");
+    EXPECT_EQ(resources.Load<Material>("inside").GetFloat("_Rad"), 0.25f);
+}
+
+TEST(Resources, NestedFieldsMustBeAnObjectAloneBesideTheTypeAndErrorsPointInsideIt) {
+    TempFolder folder;
+    Write(folder, "list", R"({"type": "Material", "fields": [1]})");
+    Write(folder, "both", R"({"type": "Material", "fields": {}, "shader": "shaders/a"})");
+    Write(folder, "wrong", R"({"type": "Material", "fields": {"shader": 3}})");
+    Resources resources(folder.path);
+    const std::pair<const char*, const char*> cases[] = {{"list", "/fields"}, {"both", "/fields"}, {"wrong", "/fields/shader"}};
+    for (const auto& [name, pointer] : cases) {
+        try {
+            resources.Load<Material>(name);
+            ADD_FAILURE() << name << ": loaded";
+        } catch (const LoadError& error) {
+            EXPECT_EQ(error.file, resources.DisplayName(name)) << name;
+            EXPECT_EQ(error.pointer, pointer) << name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine

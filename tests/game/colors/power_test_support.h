@@ -1,0 +1,77 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/scene/node.h"
+#include "game/colors/electro_color_connector.h"
+#include "game/colors/electro_color_source.h"
+#include "game/colors/electro_colors_config.h"
+#include "game/colors/electro_colors_controller.h"
+#include "game/economy/skins_config.h"
+#include "game/flow/events/event.h"
+#include "game/flow/segment_view.h"
+#include "game/flow/segments_config.h"
+#include "game/flow/segments_controller.h"
+#include "tests/support/test_scene.h"
+#include "tests/support/trace_capture.h"
+
+namespace wirecity::testing {
+
+// A headless scene with the game's colours and skins registered, an in-memory store and the
+// colours controller; networks are built in code or from the game's templates.
+class PowerScene : public TestScene {
+public:
+    explicit PowerScene(float frameTime = 1.0f / 60.0f) : TestScene(ContentFolder(), frameTime) {
+        colors = &resources().Load<ElectroColorsConfig>("configs/electro_colors");
+        skins = &resources().Load<SkinsConfig>("configs/skins");
+        skins->ReadPowerBoxSkinViews(resources());
+        segments = &resources().Load<SegmentsConfig>("configs/segments");
+        scene().container().Register(*colors);
+        scene().container().Register(*skins);
+        scene().container().Register(*segments);
+        controller = &Spawn<ElectroColorsController>("ElectroColorsController");
+    }
+
+    ElectroColorConfig* Color(const std::string& id) const { return colors->GetColorById(id); }
+
+    ElectroColorConnector& Connector(const std::string& name, engine::Node* parent) {
+        return scene().CreateNode(name, parent).AddComponent<ElectroColorConnector>();
+    }
+
+    ElectroColorSource& Source(const std::string& name, const std::string& colorId, engine::Node* parent) {
+        engine::Node& node = scene().CreateNode(name, parent);
+        node.AddComponent<ElectroColorConnector>();
+        auto& source = node.AddComponent<ElectroColorSource>();
+        source.output = Color(colorId);
+        return source;
+    }
+
+    // A segment root whose connectors are collected once its pieces exist: build them under
+    // root, then call this. SegmentStarted makes it the controller's current segment.
+    SegmentView& FinishSegment(engine::Node& root, int index = 0) {
+        auto& segment = root.AddComponent<SegmentView>();
+        SegmentsController::SegmentStarted.Raise(&segment, index);
+        return segment;
+    }
+
+    // A plugged link: each side joins the other, as two sockets do.
+    static void Link(ElectroColorConnector& a, ElectroColorConnector& b) {
+        a.AttachConnector(&b);
+        b.AttachConnector(&a);
+    }
+    static void Unlink(ElectroColorConnector& a, ElectroColorConnector& b) {
+        a.DetachConnector(&b);
+        b.DetachConnector(&a);
+    }
+
+    static std::string IdOf(const ElectroColorConnector& c) {
+        return c.GetCurrentColor() ? c.GetCurrentColor()->id : "none";
+    }
+
+    ElectroColorsConfig* colors = nullptr;
+    SkinsConfig* skins = nullptr;
+    SegmentsConfig* segments = nullptr;
+    ElectroColorsController* controller = nullptr;
+};
+
+}  // namespace wirecity::testing
