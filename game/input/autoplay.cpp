@@ -44,6 +44,7 @@ Autoplay::Autoplay(bool play, std::optional<int> stageLimit, std::function<void(
     : _play(play), _stageLimit(stageLimit), _quit(std::move(quit)), _currentScene(std::move(currentScene)) {
     SegmentsController::SegmentStarted.Subscribe<&Autoplay::OnSegmentStarted>(this);
     SegmentsController::SegmentFinished.Subscribe<&Autoplay::OnSegmentFinished>(this);
+    SegmentsController::SegmentsSpawned.Subscribe<&Autoplay::OnSegmentsSpawned>(this);
     StagesController::RequestStageSpawn.Subscribe<&Autoplay::OnStageSpawnRequested>(this);
     StagesController::StageStarted.Subscribe<&Autoplay::OnStageStarted>(this);
     StagesController::StageFinished.Subscribe<&Autoplay::OnStageFinished>(this);
@@ -56,6 +57,7 @@ Autoplay::Autoplay(bool play, std::optional<int> stageLimit, std::function<void(
 Autoplay::~Autoplay() {
     SegmentsController::SegmentStarted.Unsubscribe<&Autoplay::OnSegmentStarted>(this);
     SegmentsController::SegmentFinished.Unsubscribe<&Autoplay::OnSegmentFinished>(this);
+    SegmentsController::SegmentsSpawned.Unsubscribe<&Autoplay::OnSegmentsSpawned>(this);
     StagesController::RequestStageSpawn.Unsubscribe<&Autoplay::OnStageSpawnRequested>(this);
     StagesController::StageStarted.Unsubscribe<&Autoplay::OnStageStarted>(this);
     StagesController::StageFinished.Unsubscribe<&Autoplay::OnStageFinished>(this);
@@ -87,6 +89,8 @@ void Autoplay::OnSegmentFinished(SegmentView*, int) {
     _moves.clear();
     _step = Step::Idle;
 }
+
+void Autoplay::OnSegmentsSpawned(const std::vector<SegmentView*>&) { OnSegmentFinished(nullptr, -1); }
 
 void Autoplay::OnStageSpawnRequested(int, StageConfig*) {
     if (_play) _startTimer = kStartDelay;

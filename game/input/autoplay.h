@@ -39,6 +39,7 @@ private:
 
     void OnSegmentStarted(SegmentView* segment, int index);
     void OnSegmentFinished(SegmentView* segment, int index);
+    void OnSegmentsSpawned(const std::vector<SegmentView*>& segments);
     void OnStageSpawnRequested(int stageId, StageConfig* stageConfig);
     void OnStageStarted(int stageId);
     void OnStageFinished(int stageId, bool success);
