@@ -7,6 +7,7 @@
 #include "engine/render/material.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "game/cables/electro_cable_view.h"
+#include "game/colors/electro_color_source.h"
 #include "game/economy/skin_cable_view.h"
 #include "game/economy/skins_controller.h"
 #include "game/input/input_controller.h"
@@ -133,6 +134,25 @@ TEST(CableView, TheConnectorsColourPaintsTheCableAndTheWarningBlinkMarksItDamage
     cable.ToggleWarningBlink(false);
     EXPECT_FALSE(cable.IsDamaged());
     EXPECT_FALSE(cable.cableMaterial()->IsKeywordEnabled("_WARNINGBLINK_ON"));
+}
+
+TEST(CableView, WithTheOldMixDebugSwitchACablePluggedIntoASourceShowsTheSourcesColour) {
+    for (bool debug : {false, true}) {
+        CableScene t;
+        if (debug) t.store().SetInt("DEBUG_OLDMIXCOLOR", 1);
+        CableView& cable = t.Cable("short", nullptr, engine::Vec3(0.0f));
+        AttachementPoint& socket = t.Socket("Source", nullptr, CableScene::TipStart(cable).GetGrabPosition());
+        socket.node().parent()->AddComponent<ElectroColorSource>(
+            [&](ElectroColorSource& s) { s.output = t.colors->GetColorById("Yellow"); });
+        t.Step();
+        CableTipView::MagnetingFinished.Raise(CableScene::TipStart(cable).attachementPoint, &socket);
+        cable.ChangeCableColor(t.colors->GetColorById("Blue"));
+        const std::string shown = debug ? "Yellow" : "Blue";
+        EXPECT_EQ(cable.cableMaterial()->GetColor("_Color"),
+                  t.colors->GetColorById(shown)->GetMaterialForCableSkin(0)->GetColor("_Color"))
+            << debug;
+        EXPECT_EQ(cable.currentColor()->id, "Blue");
+    }
 }
 
 // A skin catalogue with one cable decoration for Tiny cables of skin 0.
