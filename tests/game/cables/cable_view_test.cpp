@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/data/load_error.h"
 #include "engine/render/material.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "game/cables/electro_cable_view.h"
@@ -43,6 +44,40 @@ TEST(CableConfig, EveryLengthHasItsLimitAndTheRestTakeTheShortOne) {
         });
         t.Step();
         EXPECT_FLOAT_EQ(cable.maxStretchDistance() * cable.stretchiness, c.limit) << int(c.type);
+    }
+}
+
+TEST(CableInstaller, RegistersItsConfigAndRefusesOneThatWouldBreakTheCables) {
+    struct Case {
+        const char* field;
+        void (*spoil)(CableConfig&);
+    };
+    const Case cases[] = {
+        {"", [](CableConfig&) {}},
+        {"/magnetingTime", [](CableConfig& c) { c.magnetingTime = 0.0f; }},
+        {"/maxFrameMoveDistance", [](CableConfig& c) { c.maxFrameMoveDistance = -1.0f; }},
+        {"/segmentMass", [](CableConfig& c) { c.segmentMass = 0.0f; }},
+    };
+    for (const Case& c : cases) {
+        CableScene t;
+        CableConfig config;
+        config.SetResourcePath("configs/cables");
+        c.spoil(config);
+        auto& installer = t.Spawn<CableInstaller>("Installers", [&](CableInstaller& i) { i.config = &config; });
+        engine::Container container;
+        if (std::string(c.field).empty()) {
+            installer.InstallBindings(container);
+            EXPECT_EQ(container.Resolve<CableConfig>(), &config);
+            continue;
+        }
+        try {
+            installer.InstallBindings(container);
+            ADD_FAILURE() << c.field;
+        } catch (const engine::LoadError& e) {
+            EXPECT_EQ(e.pointer, c.field);
+            EXPECT_NE(e.file.find("configs/cables"), std::string::npos) << e.file;
+        }
+        EXPECT_EQ(container.Resolve<CableConfig>(), nullptr);
     }
 }
 
