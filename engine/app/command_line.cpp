@@ -35,6 +35,8 @@ std::string CommandLineHelp() {
         "                       \"at 1.5s tap Main/Canvas/MainMenu/StartButton\", \"at 3s drag A B\",\n"
         "                       \"at 10s key 27\", \"at 12s screenshot out.png\", \"at 14s quit\"\n"
         "  --scene NAME         start in another scene, such as demo/showcase\n"
+        "  --autoplay           play every board by its recorded solution, through the pointer\n"
+        "  --stages N           end the run after N stages won\n"
         "  --version            print the version and end\n"
         "  --help               print this help and end\n";
 }
@@ -57,6 +59,14 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
             o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--stages") {
+            auto v = value("N");
+            int n = 0;
+            if (!v) return missing("a number of stages");
+            if (!ParseNumber(*v, n) || n < 1) return CommandLineError{"option --stages needs a whole number of 1 or more, not \"" + *v + "\""};
+            o.stages = n;
         } else if (a == "--profile" || a == "--content" || a == "--settings" || a == "--trace-events" ||
                    a == "--screenshot" || a == "--scene" || a == "--script") {
             auto v = value("a value");
