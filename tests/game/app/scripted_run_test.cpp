@@ -93,6 +93,46 @@ TEST_F(ScriptedRun, AReturningPlayerStartsOpensTheSettingsAndQuitsWithTheBackKey
     EXPECT_LT(std::stoi(trace.substr(last + 9)), 600);
 }
 
+TEST_F(ScriptedRun, AFreshPlayerWinsTwoStagesThroughTheScreensAndTheBoard) {
+    const auto script = Script(
+        "# stage 1: one cable into its box, then the result window's continue button\n"
+        "at 1.5s drag Cable/TipEnd Box/Socket/Point over 0.8s\n"
+        "at 7s tap Main/Canvas/StageFinished/Card/Success/ContinueButton\n"
+        "# stage 2 from the main menu: two boards of two cables each\n"
+        "at 8.5s tap Main/Canvas/MainMenu/StartButton\n"
+        "at 10s drag stage02_a/CableRed/TipEnd stage02_a/BoxRed/Socket/Point over 0.8s\n"
+        "at 11.5s drag stage02_a/CableBlue/TipEnd stage02_a/BoxBlue/Socket/Point over 0.8s\n"
+        "at 18s drag stage02_b/CableRed/TipEnd stage02_b/BoxRed/Socket/Point over 0.8s\n"
+        "at 20s drag stage02_b/CableYellow/TipEnd stage02_b/BoxYellow/Socket/Point over 0.8s\n"
+        "at 26s quit\n");
+    const GameRun run = RunGame(Arguments(script, "--headless --scene Main"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string trace = Trace();
+    const char* inOrder[] = {
+        "\"event\":\"StagesController.StageStarted\",\"args\":[\"0\"]",
+        "\"event\":\"InputController.CableReleased\"",
+        "\"event\":\"StagesController.StageFinished\",\"args\":[\"0\",\"true\"]",
+        "\"event\":\"ContinueButton.RequestNextStage\"",
+        "\"event\":\"StagesController.LoadingMenuStarted\"",
+        "\"event\":\"StagesController.RequestStageSpawn\",\"args\":[\"1\"",
+        "\"event\":\"StartGameButton.RequestGameStart\"",
+        "\"event\":\"StagesController.StageStarted\",\"args\":[\"1\"]",
+        "\"event\":\"SegmentsController.SegmentFinished\",\"args\":[\"segments/stage02_a\",\"0\"]",
+        "\"event\":\"SegmentsController.SegmentFinished\",\"args\":[\"segments/stage02_b\",\"1\"]",
+        "\"event\":\"StagesController.StageFinished\",\"args\":[\"1\",\"true\"]",
+    };
+    size_t at = 0;
+    for (const char* expected : inOrder) {
+        const size_t found = trace.find(expected, at);
+        ASSERT_NE(found, std::string::npos) << expected << "\n" << trace;
+        at = found;
+    }
+    std::string error;
+    auto store = engine::SqliteStore::Open(_temp.path / "profile", error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->GetInt("Stage"), 2);
+}
+
 TEST_F(ScriptedRun, ABrokenScriptOrAMissingNodeExitsWithTwoNamingTheLine) {
     struct Case {
         const char* script;
