@@ -48,6 +48,22 @@ protected:
         engine::Input::InjectPointer(engine::PointerPhase::Ended, at);
         scene.Step(2);
     }
+    // A finger's drag from one scene node to another over half a second.
+    void Drag(const std::string& from, const std::string& to) {
+        engine::Vec2 a{0.0f}, b{0.0f};
+        engine::Node* start = engine::FindNodeByPath(scene.scene(), from);
+        engine::Node* end = engine::FindNodeByPath(scene.scene(), to);
+        ASSERT_TRUE(start && end) << from << " " << to;
+        ASSERT_TRUE(engine::ScreenPositionOf(*start, a) && engine::ScreenPositionOf(*end, b));
+        engine::Input::InjectPointer(engine::PointerPhase::Began, a);
+        scene.Step();
+        for (int i = 1; i <= 30; ++i) {
+            engine::Input::InjectPointer(engine::PointerPhase::Held, a + (b - a) * (float(i) / 30.0f));
+            scene.Step();
+        }
+        engine::Input::InjectPointer(engine::PointerPhase::Ended, b);
+        scene.Step();
+    }
     void Press(int key) {
         engine::Input::InjectKey(key, true);
         engine::Input::InjectKey(key, false);
@@ -128,6 +144,20 @@ TEST_F(MainScene, TheSettingsBlockTheBoardAndEscapeLeavesThemThenTogglesTheQuitP
     EXPECT_FALSE(WindowAt("Quit").IsOpened());
     EXPECT_THAT(trace.Texts("SettingsWindow"), ElementsAre("SettingsWindow.RequestInputBlock(true)",
                                                            "SettingsWindow.RequestInputBlock(false)"));
+}
+
+TEST_F(MainScene, TheBoardTakesNoTouchWhileTheSettingsAreOpenNorOneMeantForAButton) {
+    Load(0);
+    scene.StepSeconds(1.0f);
+    TraceCapture trace;
+    ButtonAt("Gameplay/SettingsButton").Click();
+    scene.StepSeconds(0.3f);
+    Drag("Cable/TipEnd", "Box/Socket/Point");
+    EXPECT_TRUE(trace.Texts("InputController.CablePickedUp").empty());
+    Press(27);  // the settings close
+    scene.StepSeconds(0.3f);
+    Drag("Cable/TipEnd", "Box/Socket/Point");
+    EXPECT_EQ(trace.Texts("InputController.CablePickedUp").size(), 1u);
 }
 
 TEST_F(MainScene, EveryTextFollowsTheLanguage) {
