@@ -160,6 +160,24 @@ TEST_F(MainScene, TheBoardTakesNoTouchWhileTheSettingsAreOpenNorOneMeantForAButt
     EXPECT_EQ(trace.Texts("InputController.CablePickedUp").size(), 1u);
 }
 
+TEST_F(MainScene, ResetPutsTheBoardBackAsItWasBuilt) {
+    Load(0);
+    scene.StepSeconds(1.0f);
+    engine::Node* tip = engine::FindNodeByPath(scene.scene(), "Cable/TipEnd");
+    ASSERT_NE(tip, nullptr);
+    const engine::Vec3 resting = tip->position();
+    TraceCapture trace;
+    Drag("Cable/TipEnd", "Box/Socket/Point");
+    scene.StepSeconds(0.7f);  // the tip flies into the socket and plugs
+    ASSERT_EQ(trace.Texts("CableTipView.Attached").size(), 1u);
+    ASSERT_GT(glm::distance(tip->position(), resting), 1.0f);
+    Tap("Gameplay/BottomBar/ResetButton");
+    scene.Step(3);  // the links go at the end of the frame
+    EXPECT_THAT(trace.Texts("ResetingController"), ElementsAre("ResetingController.SegmentRestarted(true)"));
+    EXPECT_THAT(trace.Texts("AttachementPoint.Detached"), Contains("AttachementPoint.Detached(segments/stage01_a/Box/Socket/Point)"));
+    EXPECT_LT(glm::distance(tip->position(), resting), 0.3f);
+}
+
 TEST_F(MainScene, EveryTextFollowsTheLanguage) {
     scene.store().SetString("LANG", "ru-ru");
     Load(0);
