@@ -410,6 +410,10 @@ void PhysicsWorld::SyncBody(RigidBody& body) {
             if (inertia.isZero()) inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;
             rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
             rb.setMassProps(mass, inertia);
+            // Equal inertia about every axis has no gyroscopic torque, so Bullet need not work it out.
+            const bool round = inertia.x() == inertia.y() && inertia.y() == inertia.z();
+            rb.setFlags(round ? rb.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
+                              : rb.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         }
         rb.updateInertiaTensor();
         body._appliedKinematic = kinematic;
