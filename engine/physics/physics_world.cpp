@@ -623,14 +623,42 @@ void PhysicsWorld::DestroyConstraint(Joint& joint) {
 }
 
 void PhysicsWorld::WriteBack() {
+    // The links of a rope share a parent, so its inverse is worked out once for them all.
+    // Parents come before children, so a parent has its final pose before its children use it.
+    const Node* parent = nullptr;
+    Mat4 toParent(1.0f);
+    Quat toParentRotation(1.0f, 0.0f, 0.0f, 0.0f);
     for (RigidBody* body : _writeOrder) {
         if (body->_appliedKinematic) continue;
         const btTransform& pose = body->_body->getWorldTransform();
-        body->node().SetPositionAndRotation(ToVec3(pose.getOrigin()), ToQuat(pose.getRotation()));
+        const Vec3 position = ToVec3(pose.getOrigin());
+        const Quat rotation = ToQuat(pose.getRotation());
+        Node& node = body->node();
+        if (!node.parent()) {
+            node.SetLocalPositionAndRotation(position, rotation);
+            continue;
+        }
+        if (node.parent() != parent) {
+            parent = node.parent();
+            toParent = parent->worldToLocal();
+            toParentRotation = glm::inverse(parent->rotation());
+        }
+        node.SetLocalPositionAndRotation(Vec3(toParent * Vec4(position, 1.0f)), toParentRotation * rotation);
     }
+    parent = nullptr;
+    Quat parentRotation(1.0f, 0.0f, 0.0f, 0.0f);
     for (RigidBody* body : _writeOrder) {
-        body->_syncedPosition = body->node().position();
-        body->_syncedRotation = body->node().rotation();
+        const Node& node = body->node();
+        body->_syncedPosition = node.position();
+        if (!node.parent()) {
+            body->_syncedRotation = node.localRotation();
+            continue;
+        }
+        if (node.parent() != parent) {
+            parent = node.parent();
+            parentRotation = parent->rotation();
+        }
+        body->_syncedRotation = parentRotation * node.localRotation();
     }
 }
 
