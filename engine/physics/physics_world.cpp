@@ -83,7 +83,10 @@ struct PairFilter final : btOverlapFilterCallback {
         if (!a || !b) return false;
         if (!a->body && !b->body) return false;  // neither moves
         if (a->body == b->body) return false;    // parts of one body
-        return world->LayersCollide(a->layer, b->layer);
+        if (!world->LayersCollide(a->layer, b->layer)) return false;
+        // Bodies a joint links never touch; asking here keeps their pair out of the cache.
+        const auto* objectA = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        return objectA->checkCollideWith(static_cast<const btCollisionObject*>(p1->m_clientObject));
     }
 };
 
