@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -117,6 +120,73 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     }
 };
 
+#if defined(__SSE2__)
+// The solver's innermost step, one row of a joint or contact, on SSE. Bullet ships it only for
+// builds that turn SSE on, which the system library does not, and a rope has hundreds of rows
+// solved fifteen times a step. Same sums as Bullet's own rows, in a different order.
+__m128 Load(const btVector3& v) { return _mm_loadu_ps(v.m_floats); }
+
+void Store(btVector3& v, __m128 value) { _mm_storeu_ps(v.m_floats, value); }
+
+// x + y + z of v; w is left out.
+btScalar SumXyz(__m128 v) {
+    const __m128 y = _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 z = _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2));
+    return _mm_cvtss_f32(_mm_add_ss(_mm_add_ss(v, y), z));
+}
+
+void Apply(btSolverBody& body, const btVector3& linear, const btVector3& angular, __m128 impulse) {
+    if (!body.m_originalBody) return;
+    const __m128 push = _mm_mul_ps(_mm_mul_ps(Load(linear), Load(body.internalGetInvMass())), impulse);
+    Store(body.internalGetDeltaLinearVelocity(),
+          _mm_add_ps(Load(body.internalGetDeltaLinearVelocity()), _mm_mul_ps(push, Load(body.m_linearFactor))));
+    Store(body.internalGetDeltaAngularVelocity(),
+          _mm_add_ps(Load(body.internalGetDeltaAngularVelocity()),
+                     _mm_mul_ps(Load(angular), _mm_mul_ps(impulse, Load(body.m_angularFactor)))));
+}
+
+template <bool kUpperLimit>
+btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    const __m128 relative =
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(Load(c.m_contactNormal1), Load(a.internalGetDeltaLinearVelocity())),
+                              _mm_mul_ps(Load(c.m_relpos1CrossNormal), Load(a.internalGetDeltaAngularVelocity()))),
+                   _mm_add_ps(_mm_mul_ps(Load(c.m_contactNormal2), Load(b.internalGetDeltaLinearVelocity())),
+                              _mm_mul_ps(Load(c.m_relpos2CrossNormal), Load(b.internalGetDeltaAngularVelocity()))));
+    const btScalar applied = c.m_appliedImpulse;
+    btScalar delta = c.m_rhs - applied * c.m_cfm - SumXyz(relative) * c.m_jacDiagABInv;
+    const btScalar sum = applied + delta;
+    if (sum < c.m_lowerLimit) {
+        delta = c.m_lowerLimit - applied;
+        c.m_appliedImpulse = c.m_lowerLimit;
+    } else if (kUpperLimit && sum > c.m_upperLimit) {
+        delta = c.m_upperLimit - applied;
+        c.m_appliedImpulse = c.m_upperLimit;
+    } else {
+        c.m_appliedImpulse = sum;
+    }
+    const __m128 impulse = _mm_set1_ps(delta);
+    Apply(a, c.m_contactNormal1, c.m_angularComponentA, impulse);
+    Apply(b, c.m_contactNormal2, c.m_angularComponentB, impulse);
+    return delta / c.m_jacDiagABInv;
+}
+#endif
+
+class RowSolver final : public btSequentialImpulseConstraintSolver {
+protected:
+    btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                          int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                          const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override {
+        const btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+            bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+#if defined(__SSE2__)
+        // Bullet picks its own rows whenever the solver mode changes, which it checks in setup.
+        m_resolveSingleConstraintRowGeneric = &SolveRow<true>;
+        m_resolveSingleConstraintRowLowerLimit = &SolveRow<false>;
+#endif
+        return result;
+    }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Bullet {
@@ -125,7 +195,7 @@ struct PhysicsWorld::Bullet {
     btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    RowSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
     bool aabbsStale = false;
