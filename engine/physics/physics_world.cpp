@@ -183,8 +183,51 @@ protected:
         m_resolveSingleConstraintRowGeneric = &SolveRow<true>;
         m_resolveSingleConstraintRowLowerLimit = &SolveRow<false>;
 #endif
+        if (!(info.m_solverMode & SOLVER_RANDMIZE_ORDER)) InterleaveIslands();
         return result;
     }
+
+private:
+    static int IslandOf(const btSolverBody& body) {
+        return body.m_originalBody && !body.m_originalBody->isStaticOrKinematicObject() ? body.m_originalBody->getIslandTag()
+                                                                                         : -1;
+    }
+
+    // Each joint row waits on the row before it when both move the same body, as the rows of one
+    // chain do. Islands share no moving body, so taking their rows in turns gives the processor
+    // rows it can work on side by side, and gives the same sums: each island keeps its order.
+    void InterleaveIslands() {
+        const int count = m_tmpSolverNonContactConstraintPool.size();
+        _runs.clear();
+        int lastIsland = -2;
+        for (int row = 0; row < count; ++row) {
+            const btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[row];
+            int island = IslandOf(m_tmpSolverBodyPool[c.m_solverBodyIdA]);
+            if (island < 0) island = IslandOf(m_tmpSolverBodyPool[c.m_solverBodyIdB]);
+            if (island != lastIsland || island < 0) {
+                // A row between bodies that do not move touches no island: a run of its own.
+                _runs.push_back({row, row});
+                lastIsland = island;
+            }
+            ++_runs.back().end;
+        }
+        if (_runs.size() < 2) return;
+        int next = 0;
+        for (bool left = true; left;) {
+            left = false;
+            for (Run& run : _runs) {
+                if (run.begin == run.end) continue;
+                m_orderNonContactConstraintPool[next++] = run.begin++;
+                left = true;
+            }
+        }
+    }
+
+    struct Run {
+        int begin;
+        int end;
+    };
+    std::vector<Run> _runs;
 };
 
 }  // namespace
