@@ -171,10 +171,10 @@ void ChainJoint::LocalFrame(Vec3& position, Quat& rotation) const {
 std::unique_ptr<btTypedConstraint> ChainJoint::CreateConstraint(btRigidBody& own, btRigidBody& other,
                                                                 const btTransform& ownFrame,
                                                                 const btTransform& otherFrame) const {
-    // Limits of 180 degrees or more leave the link free in that motion.
-    const auto radians = [](float degrees) { return degrees >= 180.0f ? SIMD_INFINITY : glm::radians(std::max(degrees, 0.0f)); };
-    const float swing = radians(swingLimit);
-    const float twist = radians(twistLimit);
+    const bool free = swingLimit >= 180.0f && twistLimit >= 180.0f;
+    // Twist is measured about the swung axis, which is lost as the swing nears a half turn.
+    const float swing = free ? SIMD_INFINITY : glm::radians(std::clamp(swingLimit, 0.0f, 170.0f));
+    const float twist = twistLimit >= 180.0f ? SIMD_INFINITY : glm::radians(std::max(twistLimit, 0.0f));
     return std::make_unique<ChainLinkConstraint>(own, other, ownFrame, otherFrame, swing, twist);
 }
 
