@@ -35,8 +35,8 @@ public:
           _twistLimit(twistLimit),
           _swingFree(!(swingLimit < SIMD_PI)),
           _twistFree(!(twistLimit < SIMD_PI)),
-          _cosSwingLimit(btCos(swingLimit)),
-          _sinHalfTwistLimit(btSin(0.5f * twistLimit)) {}
+          _cosSwingLimit(_swingFree ? btScalar(-1) : btCos(swingLimit)),
+          _sinHalfTwistLimit(_twistFree ? btScalar(1) : btSin(0.5f * twistLimit)) {}
 
     void getInfo1(btConstraintInfo1* info) override {
         const btTransform a = m_rbA.getCenterOfMassTransform() * _frameA;
@@ -61,7 +61,8 @@ public:
             const btQuaternion relative = a.getRotation().inverse() * b.getRotation();
             const btScalar half = btSqrt(relative.x() * relative.x() + relative.w() * relative.w());
             if (half > SIMD_EPSILON && btFabs(relative.x()) > _sinHalfTwistLimit * half) {
-                const btScalar twist = 2.0f * btAtan2(relative.x() * (relative.w() < 0 ? -1.0f : 1.0f), btFabs(relative.w()));
+                const btScalar sign = relative.w() < 0 ? -1.0f : 1.0f;
+                const btScalar twist = 2.0f * btAtan2(sign * relative.x(), btFabs(relative.w()));
                 _twistPassed = true;
                 _twistError = btFabs(twist) - _twistLimit;
                 _twistAxis = (twist > 0 ? 1.0f : -1.0f) * axisB;
@@ -113,7 +114,9 @@ public:
     }
 
 private:
-    static btVector3* Row(btScalar* rows, int row, int skip) { return reinterpret_cast<btVector3*>(rows + row * skip); }
+    static btVector3* Row(btScalar* rows, int row, int skip) {
+        return reinterpret_cast<btVector3*>(rows + row * skip);
+    }
     static btVector3 AnyPerpendicular(const btVector3& axis) {
         btVector3 p, q;
         btPlaneSpace1(axis, p, q);
