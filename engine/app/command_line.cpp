@@ -32,6 +32,8 @@ std::string CommandLineHelp() {
         "  --trace-events FILE  write every game event raised, one JSON line each\n"
         "  --screenshot FILE    write a PNG of the frame after --frames N, stepping by --dt\n"
         "  --scene NAME         start in another scene, such as demo/showcase\n"
+        "  --autoplay           play every board by its recorded solution, through the pointer\n"
+        "  --stages N           end the run after N stages won\n"
         "  --version            print the version and end\n"
         "  --help               print this help and end\n";
 }
@@ -54,6 +56,14 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
             o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--stages") {
+            auto v = value("N");
+            int n = 0;
+            if (!v) return missing("a number of stages");
+            if (!ParseNumber(*v, n) || n < 1) return CommandLineError{"option --stages needs a whole number of 1 or more, not \"" + *v + "\""};
+            o.stages = n;
         } else if (a == "--profile" || a == "--content" || a == "--settings" || a == "--trace-events" ||
                    a == "--screenshot" || a == "--scene") {
             auto v = value("a value");

@@ -21,6 +21,8 @@ struct Options {
     std::filesystem::path traceEvents;   // --trace-events FILE
     std::filesystem::path screenshot;    // --screenshot FILE
     std::string scene;                   // --scene NAME, the first scene; empty: the loader
+    bool autoplay = false;               // --autoplay: the game plays its recorded solutions
+    std::optional<int> stages;           // --stages N: end after N stages won
     bool version = false;                // --version
     bool help = false;                   // --help
 };

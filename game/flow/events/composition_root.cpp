@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/data/load_error.h"
 #include "game/flow/events/event_trace.h"
+#include "game/input/autoplay.h"
 #include "game/platform/local_publisher_sdk.h"
 
 namespace wirecity {
@@ -25,6 +26,11 @@ void Compose(engine::Application& app) {
     auto& sdk = app.Own(std::make_unique<LocalPublisherSdk>(std::move(settings), app.profileFolder()));
     app.container().Register<PublisherSdk>(sdk);
     app.onFrame.push_back([&sdk](float seconds) { sdk.Tick(seconds); });
+    if (options.autoplay || options.stages) {
+        auto& autoplay = app.Own(std::make_unique<Autoplay>(
+            options.autoplay, options.stages, [&app] { app.Quit(); }, [&app] { return app.scenes().current(); }));
+        app.onFrame.push_back([&autoplay](float seconds) { autoplay.Tick(seconds); });
+    }
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/data/enum_info.h"
+
+namespace wirecity {
+
+// What an authored socket belongs to; nothing decides on it.
+enum class AttachementPointType : int32_t {
+    Cable = 0,
+    Input = 1,
+    Output = 2,
+};
+
+ENGINE_ENUM_MEMBERS(AttachementPointType, {"Cable", 0}, {"Input", 1}, {"Output", 2})
+
+}  // namespace wirecity

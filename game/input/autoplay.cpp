@@ -1,0 +1,298 @@
+#include "game/input/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/screen.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "game/cables/attachement_point.h"
+#include "game/cables/attachement_points_controller.h"
+#include "game/cables/cable_tip_view.h"
+#include "game/colors/electro_color_source.h"
+#include "game/colors/electro_color_source_switcher.h"
+#include "game/flow/continue_button.h"
+#include "game/flow/segment_view.h"
+#include "game/flow/segments_controller.h"
+#include "game/flow/stages_controller.h"
+#include "game/flow/start_game_button.h"
+#include "game/input/input_controller.h"
+
+namespace wirecity {
+
+namespace {
+
+// Timings of the player the autoplay stands in for, in seconds.
+constexpr float kSettleTime = 1.2f;       // after a segment starts: the tips plug in, the camera arrives
+constexpr float kBetweenMoves = 0.4f;
+constexpr float kPressTime = 0.1f;
+constexpr float kFingerSpeed = 900.0f;    // pixels per second
+constexpr float kHoverTimeout = 4.0f;
+constexpr float kColorWaitTimeout = 12.0f;
+constexpr float kPlugTimeout = 2.0f;
+constexpr int kTriesPerMove = 3;
+constexpr float kContinueDelay = 1.0f;
+constexpr float kStartDelay = 0.5f;
+constexpr float kQuitDelay = 0.5f;
+constexpr float kButtonRetry = 0.25f;  // a window may still refuse taps just after it opens
+constexpr float kButtonPatience = 3.0f;  // then the request goes out without its button
+
+}  // namespace
+
+Autoplay::Autoplay(bool play, std::optional<int> stageLimit, std::function<void()> quit,
+                   std::function<engine::Scene*()> currentScene)
+    : _play(play), _stageLimit(stageLimit), _quit(std::move(quit)), _currentScene(std::move(currentScene)) {
+    SegmentsController::SegmentStarted.Subscribe<&Autoplay::OnSegmentStarted>(this);
+    SegmentsController::SegmentFinished.Subscribe<&Autoplay::OnSegmentFinished>(this);
+    SegmentsController::SegmentsSpawned.Subscribe<&Autoplay::OnSegmentsSpawned>(this);
+    StagesController::RequestStageSpawn.Subscribe<&Autoplay::OnStageSpawnRequested>(this);
+    StagesController::StageStarted.Subscribe<&Autoplay::OnStageStarted>(this);
+    StagesController::StageFinished.Subscribe<&Autoplay::OnStageFinished>(this);
+    AttachementPointsController::ClosestAttachementPointChanged.Subscribe<&Autoplay::OnClosestAttachementPointChanged>(this);
+    InputController::CableReleased.Subscribe<&Autoplay::OnCableReleased>(this);
+    AttachementPoint::Attached.Subscribe<&Autoplay::OnAttached>(this);
+    ElectroColorSourceSwitcher::ColorSwitched.Subscribe<&Autoplay::OnColorSwitched>(this);
+    ContinueButton::RequestNextStage.Subscribe<&Autoplay::OnNextStageRequested>(this);
+    StartGameButton::RequestGameStart.Subscribe<&Autoplay::OnGameStartRequested>(this);
+}
+
+Autoplay::~Autoplay() {
+    SegmentsController::SegmentStarted.Unsubscribe<&Autoplay::OnSegmentStarted>(this);
+    SegmentsController::SegmentFinished.Unsubscribe<&Autoplay::OnSegmentFinished>(this);
+    SegmentsController::SegmentsSpawned.Unsubscribe<&Autoplay::OnSegmentsSpawned>(this);
+    StagesController::RequestStageSpawn.Unsubscribe<&Autoplay::OnStageSpawnRequested>(this);
+    StagesController::StageStarted.Unsubscribe<&Autoplay::OnStageStarted>(this);
+    StagesController::StageFinished.Unsubscribe<&Autoplay::OnStageFinished>(this);
+    AttachementPointsController::ClosestAttachementPointChanged.Unsubscribe<&Autoplay::OnClosestAttachementPointChanged>(this);
+    InputController::CableReleased.Unsubscribe<&Autoplay::OnCableReleased>(this);
+    AttachementPoint::Attached.Unsubscribe<&Autoplay::OnAttached>(this);
+    ElectroColorSourceSwitcher::ColorSwitched.Unsubscribe<&Autoplay::OnColorSwitched>(this);
+    ContinueButton::RequestNextStage.Unsubscribe<&Autoplay::OnNextStageRequested>(this);
+    StartGameButton::RequestGameStart.Unsubscribe<&Autoplay::OnGameStartRequested>(this);
+}
+
+template <class T>
+bool Autoplay::PressButton() {
+    engine::Scene* scene = _currentScene ? _currentScene() : nullptr;
+    if (!scene) return false;
+    for (engine::Component* c : scene->components()) {
+        if (!dynamic_cast<T*>(c) || !c->node().activeInHierarchy()) continue;
+        auto* button = c->node().GetComponent<engine::Button>();
+        if (!button || !button->IsInteractable()) continue;
+        button->Click();
+        return true;
+    }
+    return false;
+}
+
+void Autoplay::OnNextStageRequested() {
+    _continueAsked = false;
+    _continueTimer = -1.0f;
+}
+
+void Autoplay::OnGameStartRequested() {
+    _startAsked = false;
+    _startTimer = -1.0f;
+}
+
+void Autoplay::OnSegmentStarted(SegmentView* segment, int) {
+    _moves.clear();
+    _moveIndex = 0;
+    _tries = 0;
+    _step = Step::Idle;
+    if (!_play || !segment) return;
+    if (auto* solution = segment->GetComponent<SegmentSolution>()) _moves = solution->moves;
+    if (_moves.empty()) {
+        engine::Log::Warning("Autoplay: segment \"" + segment->node().Path() + "\" has no recorded solution");
+        return;
+    }
+    _step = Step::Settle;
+    _timer = kSettleTime;
+}
+
+void Autoplay::OnSegmentFinished(SegmentView*, int) {
+    if (_step == Step::Drag || _step == Step::Hover) {
+        engine::Input::InjectPointer(engine::PointerPhase::Ended, engine::Input::pointerPosition());
+    }
+    _moves.clear();
+    _step = Step::Idle;
+}
+
+void Autoplay::OnSegmentsSpawned(const std::vector<SegmentView*>&) { OnSegmentFinished(nullptr, -1); }
+
+void Autoplay::OnStageSpawnRequested(int, StageConfig*) {
+    if (_play) _startTimer = kStartDelay;
+}
+
+void Autoplay::OnStageStarted(int) {
+    _startTimer = -1.0f;
+    _startAsked = false;
+}
+
+void Autoplay::OnStageFinished(int, bool success) {
+    if (success) ++_stagesWon;
+    if (_stageLimit && _stagesWon >= *_stageLimit) {
+        engine::Log::Info("Autoplay: " + std::to_string(_stagesWon) + " stages won, ending the run");
+        _quitTimer = kQuitDelay;
+        _continueTimer = -1.0f;
+        return;
+    }
+    if (_play) _continueTimer = kContinueDelay;
+}
+
+void Autoplay::OnClosestAttachementPointChanged(AttachementPoint* point) { _chosen = point; }
+
+void Autoplay::OnCableReleased(CableTipView* tip) {
+    if (_moveIndex < _moves.size() && tip == _moves[_moveIndex].tip) _released = true;
+}
+
+void Autoplay::OnAttached(AttachementPoint* point) {
+    if (_moveIndex >= _moves.size()) return;
+    const SolutionMove& move = _moves[_moveIndex];
+    if (point == move.socket && move.tip && move.socket->GetAttachementPointConnectedTo() == move.tip->attachementPoint) {
+        _plugged = true;
+    }
+}
+
+void Autoplay::OnColorSwitched() {
+    if (_moveIndex >= _moves.size()) return;
+    const SolutionMove& move = _moves[_moveIndex];
+    if (move.waitForSource && move.waitForSource->output == move.waitForColor) _switchedToWanted = true;
+}
+
+std::optional<engine::Vec2> Autoplay::ScreenOf(const engine::Vec3& world) const {
+    engine::Scene* scene = _currentScene ? _currentScene() : nullptr;
+    engine::Camera* camera = scene ? engine::Camera::Main(*scene) : nullptr;
+    if (!camera) return std::nullopt;
+    const engine::Vec3 viewport = camera->WorldToViewportPoint(world);
+    return engine::Vec2(viewport.x * float(engine::Screen::width), viewport.y * float(engine::Screen::height));
+}
+
+void Autoplay::Tick(float dt) {
+    if (_quitTimer >= 0.0f) {
+        _quitTimer -= dt;
+        if (_quitTimer < 0.0f && _quit) _quit();
+        return;
+    }
+    // The continue and start requests go through their buttons where the screens have them.
+    if (_continueTimer >= 0.0f) {
+        _continueTimer -= dt;
+        if (_continueTimer < 0.0f) {
+            _continueAsked = true;
+            _askedFor = 0.0f;
+        }
+    }
+    if (_startTimer >= 0.0f) {
+        _startTimer -= dt;
+        if (_startTimer < 0.0f) {
+            _startAsked = true;
+            _askedFor = 0.0f;
+        }
+    }
+    if (_continueAsked || _startAsked) {
+        const bool firstTry = _askedFor == 0.0f;
+        const float before = _askedFor;
+        _askedFor += dt;
+        const bool retry = firstTry || std::floor(_askedFor / kButtonRetry) > std::floor(before / kButtonRetry);
+        if (_continueAsked && retry && !PressButton<ContinueButton>() && firstTry) {
+            ContinueButton::RequestNextStage.Raise();
+        } else if (_continueAsked && _askedFor > kButtonPatience) {
+            ContinueButton::RequestNextStage.Raise();
+        }
+        if (_startAsked && retry && !PressButton<StartGameButton>() && firstTry) {
+            StartGameButton::RequestGameStart.Raise();
+        } else if (_startAsked && _askedFor > kButtonPatience) {
+            StartGameButton::RequestGameStart.Raise();
+        }
+    }
+    if (_play) PlayMove(dt);
+}
+
+void Autoplay::Retry() {
+    engine::Input::InjectPointer(engine::PointerPhase::Ended, engine::Input::pointerPosition());
+    if (++_tries >= kTriesPerMove) {
+        engine::Log::Warning("Autoplay: gave up on move " + std::to_string(_moveIndex));
+        _tries = 0;
+        ++_moveIndex;
+    }
+    _step = _moveIndex < _moves.size() ? Step::Settle : Step::Idle;
+    _timer = kBetweenMoves;
+}
+
+void Autoplay::PlayMove(float dt) {
+    if (_step == Step::Idle || _moveIndex >= _moves.size()) return;
+    const SolutionMove& move = _moves[_moveIndex];
+    if (!move.tip || !move.socket) {
+        Retry();
+        return;
+    }
+    switch (_step) {
+        case Step::Idle:
+            return;
+        case Step::Settle:
+            _timer -= dt;
+            if (_timer <= 0.0f) _step = Step::Press;
+            return;
+        case Step::Press: {
+            auto at = ScreenOf(move.tip->GetGrabPosition());
+            if (!at) return;
+            _pressedAt = *at;
+            _chosen = nullptr;
+            _released = _plugged = _switchedToWanted = false;
+            engine::Input::InjectPointer(engine::PointerPhase::Began, _pressedAt);
+            _step = Step::Drag;
+            _progress = -kPressTime;
+            _dragTime = 0.0f;
+            return;
+        }
+        case Step::Drag: {
+            auto aim = ScreenOf(move.socket->GetConnectPosition());
+            if (!aim) return;
+            if (_dragTime <= 0.0f) _dragTime = std::clamp(glm::length(*aim - _pressedAt) / kFingerSpeed, 0.4f, 1.5f);
+            _progress += dt / _dragTime;
+            const float t = std::clamp(_progress, 0.0f, 1.0f);
+            engine::Input::InjectPointer(engine::PointerPhase::Held, glm::mix(_pressedAt, *aim, t));
+            if (_progress >= 1.0f) {
+                _step = Step::Hover;
+                _timer = 0.0f;
+            }
+            return;
+        }
+        case Step::Hover: {
+            auto aim = ScreenOf(move.socket->GetConnectPosition());
+            if (aim) engine::Input::InjectPointer(engine::PointerPhase::Held, *aim);
+            _timer += dt;
+            const bool ready = _chosen == move.socket && (!move.waitForSource || _switchedToWanted);
+            if (move.release == SolutionRelease::Rest && _released) {
+                _step = Step::AwaitPlug;
+                _timer = 0.0f;
+                return;
+            }
+            if (ready && move.release == SolutionRelease::Lift) {
+                engine::Input::InjectPointer(engine::PointerPhase::Ended, aim.value_or(engine::Input::pointerPosition()));
+                _step = Step::AwaitPlug;
+                _timer = 0.0f;
+                return;
+            }
+            if (_timer > (move.waitForSource ? kColorWaitTimeout : kHoverTimeout)) Retry();
+            return;
+        }
+        case Step::AwaitPlug:
+            _timer += dt;
+            if (_plugged) {
+                _tries = 0;
+                ++_moveIndex;
+                _step = _moveIndex < _moves.size() ? Step::Settle : Step::Idle;
+                _timer = kBetweenMoves;
+            } else if (_timer > kPlugTimeout) {
+                Retry();
+            }
+            return;
+    }
+}
+
+}  // namespace wirecity

@@ -1,0 +1,87 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "game/flow/stage_config.h"
+#include "game/input/segment_solution.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace wirecity {
+
+class AttachementPoint;
+class CableTipView;
+class SegmentView;
+
+// Plays the game by each segment's recorded solution through the real pointer, as a person
+// would: the finger goes down over the tip, moves to the socket, and lifts or rests there.
+// Between stages it asks for the next stage and starts it. With a stage limit it ends the run
+// after that many stages won, whether it plays or a person does.
+class Autoplay {
+public:
+    Autoplay(bool play, std::optional<int> stageLimit, std::function<void()> quit,
+             std::function<engine::Scene*()> currentScene);
+    ~Autoplay();
+    Autoplay(const Autoplay&) = delete;
+    Autoplay& operator=(const Autoplay&) = delete;
+
+    // Runs before each frame, so what it injects is the frame's input.
+    void Tick(float dt);
+
+    int stagesWon() const { return _stagesWon; }
+
+private:
+    enum class Step { Idle, Settle, Press, Drag, Hover, AwaitPlug };
+
+    void OnSegmentStarted(SegmentView* segment, int index);
+    void OnSegmentFinished(SegmentView* segment, int index);
+    void OnSegmentsSpawned(const std::vector<SegmentView*>& segments);
+    void OnStageSpawnRequested(int stageId, StageConfig* stageConfig);
+    void OnStageStarted(int stageId);
+    void OnStageFinished(int stageId, bool success);
+    void OnClosestAttachementPointChanged(AttachementPoint* point);
+    void OnCableReleased(CableTipView* tip);
+    void OnAttached(AttachementPoint* point);
+    void OnColorSwitched();
+    void OnNextStageRequested();
+    void OnGameStartRequested();
+    // Presses the enabled button of the scene that carries T, as a tap would; false when none.
+    template <class T>
+    bool PressButton();
+
+    void PlayMove(float dt);
+    void Retry();
+    std::optional<engine::Vec2> ScreenOf(const engine::Vec3& world) const;
+
+    bool _play;
+    std::optional<int> _stageLimit;
+    std::function<void()> _quit;
+    std::function<engine::Scene*()> _currentScene;
+
+    int _stagesWon = 0;
+    float _quitTimer = -1.0f;
+    float _continueTimer = -1.0f;
+    float _startTimer = -1.0f;
+    float _askedFor = 0.0f;  // how long the current request has been tried through its button
+    bool _continueAsked = false;
+    bool _startAsked = false;
+
+    std::vector<SolutionMove> _moves;
+    size_t _moveIndex = 0;
+    int _tries = 0;
+    Step _step = Step::Idle;
+    float _timer = 0.0f;
+    float _progress = 0.0f;
+    float _dragTime = 0.0f;
+    engine::Vec2 _pressedAt{0.0f};
+    AttachementPoint* _chosen = nullptr;
+    bool _switchedToWanted = false;
+    bool _released = false;
+    bool _plugged = false;
+};
+
+}  // namespace wirecity

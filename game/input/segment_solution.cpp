@@ -1,0 +1,21 @@
+#include "game/input/segment_solution.h"
+
+#include "engine/scene/type_registry.h"
+#include "game/cables/attachement_point.h"
+#include "game/cables/cable_tip_view.h"
+#include "game/colors/electro_color_config.h"
+#include "game/colors/electro_color_source.h"
+
+namespace wirecity {
+
+ENGINE_REGISTER_COMPONENT(SegmentSolution);
+
+void SolutionMove::Reflect(engine::FieldVisitor& v) {
+    v("tip", tip);
+    v("socket", socket);
+    v("release", release);
+    v("waitForSource", waitForSource);
+    v("waitForColor", waitForColor);
+}
+
+}  // namespace wirecity
