@@ -36,8 +36,9 @@ TEST(PowerContent, PiecesAndBoardsInstanceAndKnowTheirParts) {
         size_t connectors;
         size_t targets;
     };
-    for (const Board& b : {Board{"segments/stage01_a", 2, 1}, Board{"segments/stage02_b", 3, 1},
-                           Board{"segments/stage03_a", 6, 2}, Board{"segments/stage03_c", 5, 2}}) {
+    // Sources and boxes have a connector each, cables one per tip.
+    for (const Board& b : {Board{"segments/stage01_a", 4, 1}, Board{"segments/stage02_b", 8, 2},
+                           Board{"segments/stage03_a", 7, 1}, Board{"segments/stage03_b", 11, 2}}) {
         auto* segment = t.Instantiate(b.path).GetComponent<SegmentView>();
         ASSERT_NE(segment, nullptr) << b.path;
         EXPECT_EQ(segment->GetConnectorsInSegment().size(), b.connectors) << b.path;
@@ -46,9 +47,9 @@ TEST(PowerContent, PiecesAndBoardsInstanceAndKnowTheirParts) {
     t.Step();
 }
 
-// Every board of every stage set has power boxes, and plugging all its sources into all its boxes
-// powers every box with the colour it expects, so each board can be won.
-TEST(PowerContent, EveryStageBoardIsWonByPluggingItsSourcesIntoItsBoxes) {
+// Every board of every stage set has power boxes, and plugging its cables as its recorded solution
+// says powers every box with the colour it expects, so each board can be won.
+TEST(PowerContent, EveryStageBoardIsWonByPluggingItsCablesAsItsSolutionSays) {
     PowerScene t;
     std::set<std::string> paths;
     for (const char* set : {"stages/sets/control", "stages/sets/funnel_b"}) {
@@ -67,9 +68,7 @@ TEST(PowerContent, EveryStageBoardIsWonByPluggingItsSourcesIntoItsBoxes) {
         EXPECT_FALSE(targets.empty()) << path;
         SegmentsController::SegmentStarted.Raise(segment, index++);
         t.Step();
-        for (ElectroColorSource* source : root.GetComponentsInChildren<ElectroColorSource>()) {
-            for (ElectroColorTarget* target : targets) PowerScene::Link(*source->baseConnector(), *target->baseConnector());
-        }
+        PowerScene::PlugBySolution(*segment);
         t.Step();
         for (ElectroColorTarget* target : targets) {
             EXPECT_TRUE(target->IsTargetAchieved()) << path << " " << target->node().name() << " gets "

@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "engine/scene/node.h"
+#include "game/cables/attachement_point.h"
+#include "game/cables/cable_tip_auto_attach_on_start.h"
+#include "game/cables/cable_tip_view.h"
 #include "game/colors/electro_color_connector.h"
 #include "game/colors/electro_color_source.h"
 #include "game/colors/electro_colors_config.h"
@@ -12,6 +15,7 @@
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_config.h"
 #include "game/flow/segments_controller.h"
+#include "game/input/segment_solution.h"
 #include "tests/support/test_scene.h"
 #include "tests/support/trace_capture.h"
 
@@ -62,6 +66,26 @@ public:
     static void Unlink(ElectroColorConnector& a, ElectroColorConnector& b) {
         a.DetachConnector(&b);
         b.DetachConnector(&a);
+    }
+
+    // Joins the connectors as the board stands once solved: every cable tip that plugs in at the
+    // start, and every move of the segment's recorded solution, with the colours it waits for.
+    static void PlugBySolution(SegmentView& segment) {
+        auto connectorOf = [](AttachementPoint* point) { return point ? point->assosiatedConnector : nullptr; };
+        auto link = [](ElectroColorConnector* a, ElectroColorConnector* b) {
+            if (a && b) Link(*a, *b);
+        };
+        for (auto* plug : segment.node().GetComponentsInChildren<CableTipAutoAttachOnStart>()) {
+            auto* tip = plug->GetComponent<CableTipView>();
+            if (tip) link(connectorOf(tip->attachementPoint), connectorOf(plug->targetPoint));
+        }
+        if (auto* solution = segment.GetComponent<SegmentSolution>()) {
+            for (const SolutionMove& move : solution->moves) {
+                if (move.tip) link(connectorOf(move.tip->attachementPoint), connectorOf(move.socket));
+                // The player waits for a switching source to show this colour.
+                if (move.waitForSource && move.waitForColor) move.waitForSource->ChangeSourceColor(move.waitForColor);
+            }
+        }
     }
 
     static std::string IdOf(const ElectroColorConnector& c) {

@@ -83,7 +83,7 @@ TEST(SegmentsController, BuildsARowCentredOnTheSpawnPositionEachWithItsWalls) {
         EXPECT_EQ(walls->position(), segment->GetWorldPosition());
         EXPECT_EQ(walls->localRotation(), engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
     }
-    EXPECT_EQ(s.controller.spawnedSegments()[1]->GetOutputColor(), s.t.Color("Purple"));
+    EXPECT_EQ(s.controller.spawnedSegments()[1]->GetOutputColor(), s.t.Color("Green"));
     EXPECT_EQ(s.Active(), (std::vector<bool>{true, true, true}));
     EXPECT_THAT(trace.Texts("SegmentsController"),
                 ElementsAre(R"(SegmentsController.SegmentsSpawned(["segments/stage03_a","segments/stage03_b","segments/stage03_c"]))",
@@ -241,14 +241,16 @@ TEST(SegmentView, ChecksItsBoxesOnlyAfterAQuietSecondSinceTheLastChangeOfPower) 
 
 TEST(SegmentView, AFailingBoxStopsTheCheckAndAnInactiveSegmentWaitsToCheck) {
     PowerScene t(kFrame);
-    PoweredBoard b(t, "segments/stage03_a");
+    PoweredBoard b(t, "segments/stage02_a");  // blue box, then red box; red source, then blue
     const auto& boxes = b.segment->GetTargetsInSegment();
     ASSERT_EQ(boxes.size(), 2u);
-    PowerScene::Link(*b.source->baseConnector(), *boxes[1]->baseConnector());
+    const auto sources = b.segment->node().GetComponentsInChildren<ElectroColorSource>();
+    ASSERT_EQ(sources.size(), 2u);
+    PowerScene::Link(*sources[0]->baseConnector(), *boxes[1]->baseConnector());
     t.StepSeconds(2.0f);
     EXPECT_TRUE(b.recorder.frames.empty()) << "the first box has no power";
 
-    PowerScene::Link(*b.source->baseConnector(), *boxes[0]->baseConnector());
+    PowerScene::Link(*sources[1]->baseConnector(), *boxes[0]->baseConnector());
     t.Step();
     b.segment->node().SetActive(false);
     t.StepSeconds(3.0f);

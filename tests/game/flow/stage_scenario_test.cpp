@@ -25,24 +25,6 @@ using testing::TracedEvent;
 // 1 s = 64 frames and 1.5 s = 96 frames exactly.
 constexpr float kFrame = 1.0f / 64.0f;
 
-// Plugs the board: every source into the lead's first tip where the board has a lead, the
-// lead's other tip (or the sources themselves) into every power box.
-void PlugBoard(SegmentView& segment) {
-    engine::Node& root = segment.node();
-    std::vector<ElectroColorConnector*> feeds;
-    for (ElectroColorSource* source : root.GetComponentsInChildren<ElectroColorSource>()) {
-        feeds.push_back(source->baseConnector());
-    }
-    if (engine::Node* lead = root.Find("Lead")) {
-        auto* tipA = lead->Find("TipA")->GetComponent<ElectroColorConnector>();
-        for (ElectroColorConnector* feed : feeds) PowerScene::Link(*feed, *tipA);
-        feeds = {lead->Find("TipB")->GetComponent<ElectroColorConnector>()};
-    }
-    for (ElectroColorTarget* box : segment.GetTargetsInSegment()) {
-        for (ElectroColorConnector* feed : feeds) PowerScene::Link(*feed, *box->baseConnector());
-    }
-}
-
 bool AllAchieved(SegmentView& segment) {
     for (ElectroColorTarget* box : segment.GetTargetsInSegment()) {
         if (!box->IsTargetAchieved()) return false;
@@ -68,7 +50,7 @@ TEST(StageScenario, ThreeBoardsPoweredOneAfterAnotherWinTheStageAndSaveTheNext) 
         ASSERT_EQ(segments.currentSegmentId(), i);
         SegmentView& segment = *segments.currentSegmentView();
         t.Step();  // the recalculation of the start has run
-        PlugBoard(segment);
+        PowerScene::PlugBySolution(segment);
         EXPECT_FALSE(AllAchieved(segment)) << "power moves at the end of the frame, not at the join";
         t.Step();
         EXPECT_TRUE(AllAchieved(segment)) << segment.node().name();
@@ -121,7 +103,7 @@ TEST(StageScenario, ThreeBoardsPoweredOneAfterAnotherWinTheStageAndSaveTheNext) 
         EXPECT_EQ(next - finished[i], 96) << "board " << i;
     }
     EXPECT_EQ(t.store().GetInt("Stage"), 3);
-    EXPECT_EQ(trace.Texts("ElectroColorTarget.PowerBoxTurnedOn").size(), 5u);
+    EXPECT_EQ(trace.Texts("ElectroColorTarget.PowerBoxTurnedOn").size(), 4u);  // the third stage's four boxes
     EXPECT_TRUE(trace.Texts("ElectroColorTarget.PowerBoxTurnedOff").empty());
     for (SegmentView* segment : segments.spawnedSegments()) EXPECT_TRUE(segment->node().activeSelf());
 }

@@ -1,0 +1,44 @@
+// A cable's tube: colour times "_MainTex" tiled along its length, optional stripes, a glow of
+// its own colour scaled by "_Emission" (a powered cable shines), a pulse while "_Animate" is 1
+// (one of its tips is held) and a red warning blink with "_WARNINGBLINK_ON" (a laser cuts it).
+// @keywords _WARNINGBLINK_ON
+// @property _Color color 1 1 1 1
+// @property _MainTex texture white
+// @property _Glossiness float 0.5
+// @property _Emission float 0
+// @property _Stripes float 0
+// @property _Animate float 0
+// @property _PulseColor color 1 1 1 1
+// @property _PulseSpeed float 8
+// @property _WarningColor color 1 0.12 0.08 1
+#include "include/scene.glsl"
+
+#ifdef FRAGMENT
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_ST;
+uniform float _Glossiness;
+uniform float _Emission;
+uniform float _Stripes;
+uniform float _Animate;
+uniform vec4 _PulseColor;
+uniform float _PulseSpeed;
+uniform vec4 _WarningColor;
+
+void main() {
+    vec2 uv = vUV * _MainTex_ST.xy + _MainTex_ST.zw;
+    vec4 albedo = _Color * vColor * texture(_MainTex, uv);
+    // Stripes wind around the tube: u runs along the cable, v around it.
+    float stripe = step(0.5, fract(uv.x * 2.0 + vUV.y));
+    albedo.rgb *= mix(1.0, 0.65 + 0.35 * stripe, clamp(_Stripes, 0.0, 1.0));
+    vec3 color = Lighting(albedo.rgb, vWorldPos, vNormal, _Glossiness);
+    color += albedo.rgb * 0.25 * _Emission;
+#ifdef _WARNINGBLINK_ON
+    float blink = step(0.5, fract(_Time.y * 3.0));
+    color = mix(color, _WarningColor.rgb, blink * 0.85);
+#endif
+    float pulse = 0.5 + 0.5 * sin(_Time.y * _PulseSpeed);
+    color += _PulseColor.rgb * _Animate * (0.2 + 0.5 * pulse);
+    fragColor = vec4(color, albedo.a);
+}
+#endif
