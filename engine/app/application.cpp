@@ -6,10 +6,16 @@
 #include <system_error>
 #include <thread>
 
+#include <SDL.h>
+
+#include "engine/app/screen.h"
+#include "engine/app/window.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/data/load_error.h"
+#include "engine/input/input.h"
+#include "engine/render/render_pipeline.h"
 #include "engine/storage/memory_store.h"
 #include "engine/storage/sqlite_store.h"
 
@@ -66,12 +72,15 @@ Application::Application(Options options)
 Application::~Application() {
     _scenes.CreateEmpty("Ended");  // scene components end before the services they use
     _owned.clear();
+    _pipeline.reset();  // while its GL context lives
+    _window.reset();
     Log::CloseFile();
 }
 
 void Application::Frame(float seconds) {
     for (auto& hook : onFrame) hook(seconds);
     _loop.Tick(seconds);
+    ++_framesRun;
 }
 
 void Application::Run(const std::string& firstScene) {
@@ -85,19 +94,57 @@ void Application::RunHeadless() {
     for (int i = 0; (frames < 0 || i < frames) && !_quit; ++i) Frame(_options.dt);
 }
 
+void Application::RenderFrame(Scene& scene) {
+    const int width = _window->width(), height = _window->height();
+    _pipeline->Render(scene, width, height);
+    // The picture is read before it is shown: after the swap the back buffer is undefined.
+    const bool lastFrame = _options.frames && _framesRun + 1 == *_options.frames;
+    if (lastFrame && !_options.screenshot.empty()) {
+        _screenshotWritten = WritePng(_options.screenshot, width, height, _pipeline->ReadPixels(width, height));
+        if (_screenshotWritten) Log::Info("Screenshot " + _options.screenshot.string());
+        else Log::Error("Cannot write the screenshot " + _options.screenshot.string());
+    }
+}
+
 void Application::RunRealTime() {
-    // Until a window exists the game runs at its target rate without one.
+    std::string error;
+    _window = Window::Open("wirecity", _options.windowWidth, _options.windowHeight, error);
+    if (!_window) throw WindowError(error);
+    _pipeline = std::make_unique<RenderPipeline>(_resources.root());
+    Input::OpenSensors();
+    Screen::Set(_window->width(), _window->height());
+    _loop.pollInput = [this] {
+        _window->PollEvents([](const SDL_Event& e) {
+            // Pointer positions after a resize count from the new bottom edge.
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                Screen::Set(e.window.data1, e.window.data2);
+            }
+            Input::HandleEvent(e);
+        });
+        if (_window->closeRequested()) _quit = true;
+        Screen::Set(_window->width(), _window->height());
+    };
+    _loop.render = [this](Scene& scene) { RenderFrame(scene); };
+
     using Clock = std::chrono::steady_clock;
     const int frames = _options.frames.value_or(-1);
+    const auto targetFrame = std::chrono::duration<float>(1.0f / static_cast<float>(Time::targetFrameRate));
     auto last = Clock::now();
+    // A run that takes a screenshot steps by --dt as fast as it can, so the picture of frame N
+    // is the same on every machine (with --seed).
+    const bool fixedStep = !_options.screenshot.empty();
     for (int i = 0; (frames < 0 || i < frames) && !_quit; ++i) {
         const auto now = Clock::now();
         const float seconds = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
         last = now;
-        Frame(i == 0 ? 1.0f / static_cast<float>(Time::targetFrameRate) : seconds);
-        const auto frameEnd = last + std::chrono::duration<float>(1.0f / static_cast<float>(Time::targetFrameRate));
-        std::this_thread::sleep_until(frameEnd);
+        Frame(fixedStep ? _options.dt : i == 0 ? targetFrame.count() : seconds);
+        _window->Present();
+        // Swapping waits for the display where it can; where it cannot (offscreen) this keeps the rate.
+        if (!fixedStep) std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(targetFrame));
     }
+    _loop.pollInput = nullptr;
+    _loop.render = nullptr;
+    Input::CloseSensors();
 }
 
 int RunApplication(int argc, char** argv, const std::function<void(Application&)>& compose,
@@ -119,12 +166,20 @@ int RunApplication(int argc, char** argv, const std::function<void(Application&)
     }
     try {
         const std::string scene = options.scene.empty() ? firstScene : options.scene;
+        const std::filesystem::path screenshot = options.screenshot;
         Application app(std::move(options));
         compose(app);
         app.Run(scene);
+        if (!screenshot.empty() && !app.screenshotWritten()) {
+            std::cerr << "wirecity: the screenshot " << screenshot.string() << " was not written\n";
+            return 1;
+        }
     } catch (const LoadError& e) {
         Log::Error(std::string("Content does not load: ") + e.what());
         return 2;
+    } catch (const WindowError& e) {
+        Log::Error(std::string("No window: ") + e.what() + " (--headless runs without one)");
+        return 1;
     }
     return 0;
 }

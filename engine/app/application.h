@@ -16,6 +16,9 @@
 
 namespace engine {
 
+class RenderPipeline;
+class Window;
+
 // One run of the game: the profile folder and its log and store, the content, the application
 // container, the scenes and the frame loop, driven headless or in a window.
 class Application {
@@ -34,6 +37,9 @@ public:
     AudioSystem& audio() { return _audio; }
     SceneManager& scenes() { return _scenes; }
     FrameLoop& loop() { return _loop; }
+    // The window and its pipeline while a real-time run plays; nullptr headless.
+    Window* window() const { return _window.get(); }
+    RenderPipeline* pipeline() const { return _pipeline.get(); }
 
     // Keeps a service alive as long as the application.
     template <class T>
@@ -46,15 +52,19 @@ public:
     // Called at the start of every frame with the unscaled frame time (services' timers).
     std::vector<std::function<void(float)>> onFrame;
 
-    // Loads the first scene and plays until --frames run out or Quit(); throws LoadError.
+    // Loads the first scene and plays until --frames run out, Quit() or the window closes;
+    // throws LoadError for content, WindowError when no window opens.
     void Run(const std::string& firstScene);
     void Quit() { _quit = true; }
     bool quitRequested() const { return _quit; }
+    // Whether --screenshot was written after the last frame.
+    bool screenshotWritten() const { return _screenshotWritten; }
 
 private:
     void Frame(float seconds);
     void RunHeadless();
     void RunRealTime();
+    void RenderFrame(Scene& scene);
 
     Options _options;
     std::filesystem::path _profile;
@@ -67,6 +77,10 @@ private:
     FrameLoop _loop;
     std::vector<std::shared_ptr<void>> _owned;
     bool _quit = false;
+    std::unique_ptr<Window> _window;
+    std::unique_ptr<RenderPipeline> _pipeline;
+    int _framesRun = 0;
+    bool _screenshotWritten = false;
 };
 
 // The whole program: parses the command line, answers --help and --version, lets compose add

@@ -24,13 +24,13 @@ std::string CommandLineHelp() {
         "                       default $XDG_DATA_HOME/wirecity or ~/.local/share/wirecity\n"
         "  --content DIR        the content folder (default: the game's own)\n"
         "  --settings FILE      settings of the local publisher services (JSON)\n"
-        "  --windowed WxH       play in a window of W by H pixels\n"
+        "  --windowed WxH       play in a resizable window of W by H pixels (F11: full screen)\n"
         "  --headless           run without a window, graphics or sound\n"
         "  --frames N           end after N frames\n"
-        "  --dt S               frame time of a headless run in seconds (default 0.016667)\n"
+        "  --dt S               frame time of a headless or screenshot run in seconds (default 0.016667)\n"
         "  --seed N             seed the random numbers, to repeat a run\n"
         "  --trace-events FILE  write every game event raised, one JSON line each\n"
-        "  --screenshot FILE    write a PNG of the last frame (with --frames)\n"
+        "  --screenshot FILE    write a PNG of the frame after --frames N, stepping by --dt\n"
         "  --scene NAME         start in another scene, such as demo/showcase\n"
         "  --autoplay           play every board by its recorded solution, through the pointer\n"
         "  --stages N           end the run after N stages won\n"
@@ -112,6 +112,9 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
     }
     if (!o.screenshot.empty() && o.headless) {
         return CommandLineError{"option --screenshot needs graphics; drop --headless (SDL_VIDEODRIVER=offscreen renders without a display)"};
+    }
+    if (!o.screenshot.empty() && o.frames.value_or(0) <= 0) {
+        return CommandLineError{"option --screenshot needs --frames N, the frame after which the picture is taken"};
     }
     return o;
 }

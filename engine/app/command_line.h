@@ -16,7 +16,7 @@ struct Options {
     int windowWidth = 0, windowHeight = 0;  // --windowed WxH; 0: full screen default
     bool headless = false;               // --headless
     std::optional<int> frames;           // --frames N
-    float dt = 1.0f / 60.0f;             // --dt S, the frame time of headless runs
+    float dt = 1.0f / 60.0f;             // --dt S, the frame time of headless and screenshot runs
     std::optional<uint64_t> seed;        // --seed N
     std::filesystem::path traceEvents;   // --trace-events FILE
     std::filesystem::path screenshot;    // --screenshot FILE

@@ -2,6 +2,7 @@
 
 #include "engine/app/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 
 namespace engine {
 
@@ -12,6 +13,7 @@ void FrameLoop::Tick(float realSeconds) {
     Time::frameCount += 1;
 
     if (pollInput) pollInput();
+    Input::BeginFrame();
     Scene* scene = _scenes.current();
     if (scene) {
         scene->RunStarts();

@@ -15,7 +15,7 @@ public:
     // Advances one frame by realSeconds of unscaled time.
     void Tick(float realSeconds);
 
-    std::function<void()> pollInput;              // before the fixed steps
+    std::function<void()> pollInput;              // queues window events; Input::BeginFrame follows
     std::function<void(Scene&)> render;           // after the end of frame
     static constexpr int kMaxFixedStepsPerFrame = 8;
 

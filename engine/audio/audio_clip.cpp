@@ -26,7 +26,7 @@ struct WavWriter {
 
 }  // namespace
 
-void AudioClip::OnLoaded(const std::string& file) {
+void AudioClip::OnLoaded(const std::string& file, const Resources&) {
     if (auto fault = Synthesiser::Check(recipe)) throw LoadError(file, fault->pointer, fault->expected);
     _samples = Synthesiser::Render(recipe);
 }

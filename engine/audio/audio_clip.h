@@ -14,7 +14,7 @@ public:
     SynthRecipe recipe;
 
     void Reflect(FieldVisitor& v) override { recipe.Reflect(v); }
-    void OnLoaded(const std::string& file) override;
+    void OnLoaded(const std::string& file, const Resources& resources) override;
 
     const std::vector<float>& samples() const { return _samples; }
     float lengthSeconds() const {

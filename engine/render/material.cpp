@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/data/load_error.h"
+#include "engine/scene/resources.h"
 #include "engine/scene/type_registry.h"
 
 namespace engine {
@@ -16,6 +18,22 @@ void Material::Reflect(FieldVisitor& v) {
     v("textures", textures);
     v("keywords", keywords);
     ++_version;
+}
+
+void Material::OnLoaded(const std::string& file, const Resources& resources) {
+    if (shader.empty() || shader.find("..") != std::string::npos ||
+        !std::filesystem::is_regular_file(resources.root() / "shaders" / (shader + ".glsl"))) {
+        throw LoadError(file, "/shader", "the name of a shader in shaders/, not \"" + shader + "\"");
+    }
+    for (const auto& [name, slot] : textures) {
+        if (slot.path.empty() || slot.path == "white" || slot.path == "black" || slot.path == "grey" ||
+            slot.path == "normal") {
+            continue;
+        }
+        if (slot.path.find("..") != std::string::npos || !std::filesystem::is_regular_file(resources.root() / slot.path)) {
+            throw LoadError(file, "/textures/" + name + "/path", "a picture file below content/, not \"" + slot.path + "\"");
+        }
+    }
 }
 
 void Material::SetFloat(std::string_view name, float value) {

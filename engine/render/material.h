@@ -40,6 +40,8 @@ public:
     std::vector<std::string> keywords;
 
     void Reflect(FieldVisitor& v) override;
+    // The shader must be one of content/shaders and every texture a file of content/.
+    void OnLoaded(const std::string& file, const Resources& resources) override;
 
     void SetFloat(std::string_view name, float value);
     float GetFloat(std::string_view name, float fallback = 0.0f) const;

@@ -15,6 +15,13 @@ public:
         Renderer::Reflect(v);
         v("mesh", mesh);
     }
+
+    void Awake() override;
+    const Mesh* DrawMesh() override;
+
+private:
+    std::string _foundName;
+    const Mesh* _found = nullptr;
 };
 
 }  // namespace engine

@@ -74,7 +74,7 @@ Asset& Resources::LoadAsset(std::string_view resourcePath) {
     try {
         JsonFieldReader reader(*this, fields, name, nested ? "/fields" : "");
         reader.Read([&](FieldVisitor& v) { asset->Reflect(v); });
-        asset->OnLoaded(name);
+        asset->OnLoaded(name, *this);
     } catch (...) {
         _loading.pop_back();
         throw;

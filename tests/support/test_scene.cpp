@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "engine/app/screen.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 
 namespace wirecity::testing {
 
@@ -19,6 +21,8 @@ TestScene::TestScene(std::filesystem::path content, float frameTime)
     _appContainer.Register<engine::SceneManager>(_scenes);
     _appContainer.Register<engine::Device>(_device);
     _appContainer.Register<engine::AudioSystem>(_audio);
+    engine::Input::Reset();
+    engine::Screen::Reset();
     _scenes.CreateEmpty("Test");
 }
 

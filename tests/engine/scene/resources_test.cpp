@@ -1,5 +1,6 @@
 #include "engine/scene/resources.h"
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -19,11 +20,15 @@ void Write(const TempFolder& folder, const std::string& name, const std::string&
 
 TEST(Resources, AssetFieldsSitBesideTheTypeOrInsideFields) {
     TempFolder folder;
-    Write(folder, "beside", R"({"type": "Material", "shader": "shaders/a", "floats": {"_Rad": 0.5}})");
-    Write(folder, "inside", R"({"type": "Material", "fields": {"shader": "shaders/b", "floats": {"_Rad": 0.25}}})");
+    // Materials name shaders of the folder's shaders/.
+    std::filesystem::create_directories(folder.path / "shaders");
+    std::ofstream(folder.path / "shaders/a.glsl") << "void main() {}\n";
+    std::ofstream(folder.path / "shaders/b.glsl") << "void main() {}\n";
+    Write(folder, "beside", R"({"type": "Material", "shader": "a", "floats": {"_Rad": 0.5}})");
+    Write(folder, "inside", R"({"type": "Material", "fields": {"shader": "b", "floats": {"_Rad": 0.25}}})");
     Resources resources(folder.path);
-    EXPECT_EQ(resources.Load<Material>("beside").shader, "shaders/a");
-    EXPECT_EQ(resources.Load<Material>("inside").shader, "shaders/b");
+    EXPECT_EQ(resources.Load<Material>("beside").shader, "a");
+    EXPECT_EQ(resources.Load<Material>("inside").shader, "b");
     EXPECT_EQ(resources.Load<Material>("inside").GetFloat("_Rad"), 0.25f);
 }
 

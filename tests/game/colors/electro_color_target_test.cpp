@@ -103,7 +103,7 @@ TEST(ElectroColorTarget, ASkinSwapsTheModelForTheShapeFallingBackToSkinZero) {
     }
     // Tiny and Floor models draw a smaller glow.
     EXPECT_EQ(b.SlotMaterial().GetFloat("_Rad"), 0.5f);
-    EXPECT_EQ(b.SlotMaterial().shader, "shaders/power_box");
+    EXPECT_EQ(b.SlotMaterial().shader, "power_box");
     EXPECT_EQ(b.SlotMaterial().GetColor("_Color"), t.Color("Red")->powerBoxesSkins[0].skinMaterials[0]->GetColor("_Color"));
 
     SkinPowerBoxView* before = b.box->boxSkinObject();

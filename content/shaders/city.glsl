@@ -1,0 +1,38 @@
+// City buildings, props and grounds. Buildings fill with "_LitColor" from the ground up to
+// "_GradientFill" times "_StartPoint" (the world height of their top) and shine by
+// "_GlowIntensity"; "_GroundLitAmount" lights their foot; grounds shine by "_LitState" (0 dark,
+// 0.5 half, 1 lit).
+// @property _Color color 0.3 0.32 0.4 1
+// @property _LitColor color 1 0.78 0.35 1
+// @property _StartPoint float 3
+// @property _GlowIntensity float 0
+// @property _GradientFill float 0
+// @property _GroundLitAmount float 0
+// @property _GroundColor color 0.55 0.9 1 1
+// @property _LitState float 0
+// @property _Glossiness float 0.2
+#include "include/scene.glsl"
+
+#ifdef FRAGMENT
+uniform vec4 _Color;
+uniform vec4 _LitColor;
+uniform float _StartPoint;
+uniform float _GlowIntensity;
+uniform float _GradientFill;
+uniform float _GroundLitAmount;
+uniform vec4 _GroundColor;
+uniform float _LitState;
+uniform float _Glossiness;
+
+void main() {
+    vec3 base = Lighting(_Color.rgb, vWorldPos, vNormal, _Glossiness);
+    float fillHeight = _StartPoint * _GradientFill;
+    float filled = (1.0 - smoothstep(fillHeight - 0.4, fillHeight, vWorldPos.y)) * step(0.001, _GradientFill);
+    float rows = 0.75 + 0.25 * step(0.5, fract(vWorldPos.y * 2.0));
+    // The fill alone reads as lit (props switch only it); the glow intensity brightens it more.
+    vec3 glow = _LitColor.rgb * filled * rows * (0.7 + 0.6 * _GlowIntensity);
+    float foot = exp(-max(vWorldPos.y, 0.0) * 2.0) * _GroundLitAmount;
+    vec3 ground = _GroundColor.rgb * (foot + 0.6 * _LitState);
+    fragColor = vec4(base * (1.0 - filled * 0.3) + glow + ground, 1.0);
+}
+#endif

@@ -1,0 +1,40 @@
+// The lit surface of most objects: colour times "_MainTex" (tiled by its scale and offset),
+// a pulsing highlight while "_Animate" is 1, a red warning blink with "_WARNINGBLINK_ON",
+// and a glow in its own colour of "_Emission" (a lamp: scaled by its brightness "_Master").
+// @keywords _WARNINGBLINK_ON
+// @property _Color color 1 1 1 1
+// @property _MainTex texture white
+// @property _Glossiness float 0.35
+// @property _Animate float 0
+// @property _PulseColor color 1 1 1 1
+// @property _PulseSpeed float 6
+// @property _WarningColor color 1 0.12 0.08 1
+// @property _Emission float 0
+// @property _Master float 1
+#include "include/scene.glsl"
+
+#ifdef FRAGMENT
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_ST;
+uniform float _Glossiness;
+uniform float _Animate;
+uniform vec4 _PulseColor;
+uniform float _PulseSpeed;
+uniform vec4 _WarningColor;
+uniform float _Emission;
+uniform float _Master;
+
+void main() {
+    vec4 albedo = _Color * vColor * texture(_MainTex, vUV * _MainTex_ST.xy + _MainTex_ST.zw);
+    vec3 color = Lighting(albedo.rgb, vWorldPos, vNormal, _Glossiness);
+#ifdef _WARNINGBLINK_ON
+    float blink = step(0.5, fract(_Time.y * 2.5));
+    color = mix(color, _WarningColor.rgb, blink * 0.85);
+#endif
+    float pulse = 0.5 + 0.5 * sin(_Time.y * _PulseSpeed);
+    color += _PulseColor.rgb * _Animate * (0.15 + 0.45 * pulse);
+    color += albedo.rgb * _Emission * _Master;
+    fragColor = vec4(color, albedo.a);
+}
+#endif

@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+
+#include "engine/data/enum_info.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+enum class ImageType { Simple, Filled };
+ENGINE_ENUM_MEMBERS(ImageType, {"Simple", 0}, {"Filled", 1})
+
+enum class FillMethod { Horizontal, Vertical };
+ENGINE_ENUM_MEMBERS(FillMethod, {"Horizontal", 0}, {"Vertical", 1})
+
+// A picture (or a plain colour when sprite is empty) stretched over the rectangle. A filled
+// image shows only fillAmount of itself, from the left (or bottom; fillOrigin 1: right or top).
+class Image final : public Graphic {
+public:
+    std::string sprite;  // picture file below content/, e.g. "sprites/button.png"; empty: plain colour
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    int fillOrigin = 0;
+    float fillAmount = 1.0f;
+    float cornerRadius = 0.0f;  // interface units
+
+    void Reflect(FieldVisitor& v) override {
+        Graphic::Reflect(v);
+        v("sprite", sprite);
+        v("type", type);
+        v("fillMethod", fillMethod);
+        v("fillOrigin", fillOrigin);
+        v("fillAmount", fillAmount);
+        v("cornerRadius", cornerRadius);
+    }
+
+    void Populate(UiMesh& mesh, float alpha) const override;
+};
+
+}  // namespace engine

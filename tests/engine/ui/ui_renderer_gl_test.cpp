@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/app/screen.h"
+#include "engine/app/window.h"
+#include "engine/render/render_pipeline.h"
+#include "tests/engine/render/gl_test_helpers.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "tests/engine/ui/ui_test_helpers.h"
+
+namespace engine {
+namespace {
+
+using engine::testing::Widget;
+using wirecity::testing::TestScene;
+
+TEST(UiRendererGl, DrawsPanelsButtonsAndTextOverTheFrame) {
+    constexpr int kWidth = 270, kHeight = 480;  // a quarter of the reference size
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string error;
+    auto window = Window::Open("ui test", kWidth, kHeight, error);
+    ASSERT_TRUE(window) << error;
+    testing::PinGraphicsDriver();
+
+    TestScene scene;
+    Screen::Set(kWidth, kHeight);
+    Node& root = scene.scene().CreateNode("Canvas");
+    root.AddComponent<Canvas>();
+    auto& backdrop = Widget(scene.scene(), root, "Backdrop", {0, 0}, {1, 1}, {0, 0}, {0, 0}).AddComponent<Image>();
+    backdrop.color = {1, 0, 0, 1};
+    auto& button = Widget(scene.scene(), root, "Button", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400}).AddComponent<Image>();
+    button.color = {0, 1, 0, 1};
+    button.cornerRadius = 100;
+    auto& label = Widget(scene.scene(), root, "Label", {0, 1}, {1, 1}, {0, -100}, {0, 200}).AddComponent<Label>();
+    label.text = "Жёлтый Ω";
+    label.fontSize = 120;
+    label.color = {0, 0, 1, 1};
+
+    RenderPipeline pipeline(wirecity::testing::ContentFolder());
+    scene.Step();
+    pipeline.Render(scene.scene(), kWidth, kHeight);
+    const std::vector<uint8_t> pixels = pipeline.ReadPixels(kWidth, kHeight);
+    // y counts from the bottom, as the interface does; the picture's rows run from the top.
+    auto at = [&](int x, int y) { return &pixels[(size_t(kHeight - 1 - y) * kWidth + size_t(x)) * 4]; };
+
+    EXPECT_EQ(at(5, 5)[0], 255);                       // backdrop: red
+    EXPECT_EQ(at(kWidth / 2, kHeight / 2)[1], 255);    // button centre: green
+    EXPECT_EQ(at(kWidth / 2, kHeight / 2)[0], 0);
+    // The rounded corner of the 100 x 100 pixel button shows the backdrop.
+    EXPECT_EQ(at(kWidth / 2 - 49, kHeight / 2 - 49)[0], 255);
+    int blue = 0;
+    for (int y = kHeight - 50; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) blue += at(x, y)[2] > 128;
+    }
+    EXPECT_GT(blue, 200) << "the label's letters";
+
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+}  // namespace
+}  // namespace engine
