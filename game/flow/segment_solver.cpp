@@ -46,6 +46,7 @@ struct Tip {
 struct Cable {
     float reach = 0.0f;
     std::vector<int> tips;
+    bool wholeOnly = false;  // two tips a player can move: plugged in with both or not at all
 };
 
 struct Source {
@@ -103,6 +104,8 @@ private:
     // restrictToStart, switching sources plugged at start keep the colour they start with.
     int SolvingPhase(const std::vector<int>& partner, bool restrictToStart);
     void Consider(int phase);
+    std::vector<int> Played(const std::vector<int>& found) const;
+    Networks Join(const std::vector<int>& partner) const;
     int CostOf(const std::vector<int>& partner, int phase, std::vector<SolutionMove>* moves) const;
     ElectroColorConfig* PhaseColor(size_t source, int phase) const;
 
@@ -196,6 +199,22 @@ void Search::Read(engine::Node& root, const CableConfig& cables) {
         _tips.push_back(tip);
     }
 
+    // Tips cable by cable, so the search settles a cable's two ends one after the other.
+    std::vector<int> order(_tips.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return _tips[size_t(x)].cable < _tips[size_t(y)].cable; });
+    std::vector<Tip> sorted;
+    for (int index : order) sorted.push_back(_tips[size_t(index)]);
+    _tips = std::move(sorted);
+    for (Cable& cable : _cables) cable.tips.clear();
+    for (size_t t = 0; t < _tips.size(); ++t) {
+        _points[size_t(_tips[t].point)].tip = int(t);
+        if (_tips[t].cable != kNone) _cables[size_t(_tips[t].cable)].tips.push_back(int(t));
+    }
+    for (Cable& cable : _cables) {
+        cable.wholeOnly = cable.tips.size() == 2 && _tips[size_t(cable.tips[0])].movable && _tips[size_t(cable.tips[1])].movable;
+    }
+
     std::vector<ElectroColorConfig*> distinct;
     auto count = [&](ElectroColorConfig* color) {
         if (color && std::find(distinct.begin(), distinct.end(), color) == distinct.end()) distinct.push_back(color);
@@ -245,13 +264,7 @@ ElectroColorConfig* Search::PhaseColor(size_t source, int phase) const {
 }
 
 int Search::SolvingPhase(const std::vector<int>& partner, bool restrictToStart) {
-    Networks networks = _permanent;
-    for (size_t p = 0; p < _points.size(); ++p) {
-        const int q = partner[p];
-        if (q > int(p) && _points[p].connector != kNone && _points[size_t(q)].connector != kNone) {
-            networks.Join(_points[p].connector, _points[size_t(q)].connector);
-        }
-    }
+    Networks networks = Join(partner);
     std::vector<int> networkOfSource(_sources.size());
     for (size_t s = 0; s < _sources.size(); ++s) {
         networkOfSource[s] = _sources[s].connector == kNone ? kNone : networks.Find(_sources[s].connector);
@@ -324,6 +337,10 @@ bool Search::WithinReach() const {
     return true;
 }
 
+// Tips come cable by cable. A cable counts as plugged in with both tips or not at all: one tip in
+// a socket and the other loose carries no power, so such a way differs from leaving the cable
+// alone only in the socket it takes. And a cable whose tips are alike is the same plugged either
+// way round, so only one order of its two points is tried.
 void Search::Assign(size_t tipIndex) {
     if (_report.assignments >= SegmentSolver::kMaxAssignments) return;
     if (tipIndex == _tips.size()) {
@@ -335,8 +352,13 @@ void Search::Assign(size_t tipIndex) {
     }
     const Tip& tip = _tips[tipIndex];
     const int self = tip.point;
+    const bool whole = tip.cable != kNone && _cables[size_t(tip.cable)].wholeOnly;
+    const bool second = whole && tipIndex > 0 && _tips[tipIndex - 1].cable == tip.cable;
+    const int first = second ? _tips[tipIndex - 1].point : kNone;
+    const int firstPartner = second ? _partner[size_t(first)] : kNone;
     if (_partner[size_t(self)] != kNone) {
-        Assign(tipIndex + 1);  // an earlier tip is plugged into this one
+        // An earlier tip is plugged into this one.
+        if (!second || firstPartner != kNone) Assign(tipIndex + 1);
         return;
     }
     if (!tip.movable) {
@@ -352,7 +374,11 @@ void Search::Assign(size_t tipIndex) {
         }
         return;
     }
-    Assign(tipIndex + 1);  // left free
+    if (!second || firstPartner == kNone) {
+        Assign(tipIndex + 1);  // left free
+        if (second) return;    // its other tip is free too
+    }
+    const bool firstFixed = firstPartner != kNone && _points[size_t(firstPartner)].tip == kNone;
     for (size_t q = 0; q < _points.size(); ++q) {
         const Point& point = _points[q];
         if (_partner[q] != kNone || int(q) == self || point.male == _points[size_t(self)].male) continue;
@@ -361,14 +387,17 @@ void Search::Assign(size_t tipIndex) {
             // Tips before this one are settled; one on the same cable is switched off while dragged.
             const Tip& other = _tips[size_t(point.tip)];
             if (size_t(point.tip) < tipIndex || other.cable == tip.cable || !other.movable) continue;
-        } else if (tip.cable != kNone && _cables[size_t(tip.cable)].tips.size() == 2) {
-            // A cable between two fixed points must span them.
-            const auto& pair = _cables[size_t(tip.cable)].tips;
-            const int otherEnd = _partner[size_t(_tips[size_t(pair[0] == int(tipIndex) ? pair[1] : pair[0])].point)];
-            if (otherEnd != kNone && _points[size_t(otherEnd)].tip == kNone &&
-                FarthestApart(point, _points[size_t(otherEnd)]) > _cables[size_t(tip.cable)].reach) {
+        } else if (firstFixed) {
+            // Both ends on one network change nothing; the other order of the two is the same way.
+            const Point& firstPoint = _points[size_t(firstPartner)];
+            if (point.connector != kNone && firstPoint.connector != kNone &&
+                _permanent.Find(point.connector) == _permanent.Find(firstPoint.connector)) {
                 continue;
             }
+            const bool alike = _points[size_t(first)].male == _points[size_t(self)].male && point.takesPlugs &&
+                               firstPoint.takesPlugs;
+            if (alike && int(q) < firstPartner) continue;
+            if (FarthestApart(point, firstPoint) > _cables[size_t(tip.cable)].reach) continue;
         }
         _partner[size_t(self)] = int(q);
         _partner[q] = self;
@@ -379,12 +408,61 @@ void Search::Assign(size_t tipIndex) {
 
 void Search::Consider(int phase) {
     ++_report.solutions;
-    const int cost = CostOf(_partner, phase, nullptr);
+    std::vector<int> played = Played(_partner);
+    const int cost = CostOf(played, phase, nullptr);
     if (_bestPhase == kNone || cost < _bestCost) {
         _bestCost = cost;
-        _bestPartner = _partner;
+        _bestPartner = std::move(played);
         _bestPhase = phase;
     }
+}
+
+// The way the search found, as a player would leave it: each cable the way round that moves the
+// fewest tips, and the cables it leaves alone as they start, where their sockets are still free.
+std::vector<int> Search::Played(const std::vector<int>& found) const {
+    std::vector<int> played = found;
+    auto plug = [&](int a, int b) {
+        played[size_t(a)] = b;
+        played[size_t(b)] = a;
+    };
+    for (const Cable& cable : _cables) {
+        if (!cable.wholeOnly) continue;
+        const int a = _tips[size_t(cable.tips[0])].point;
+        const int b = _tips[size_t(cable.tips[1])].point;
+        const int pa = played[size_t(a)];
+        const int pb = played[size_t(b)];
+        if (pa == kNone || pb == kNone || _points[size_t(pa)].tip != kNone || _points[size_t(pb)].tip != kNone) continue;
+        const bool alike = _points[size_t(a)].male == _points[size_t(b)].male && _points[size_t(pa)].takesPlugs &&
+                           _points[size_t(pb)].takesPlugs;
+        const int asFound = int(pa != _initial[size_t(a)]) + int(pb != _initial[size_t(b)]);
+        const int swapped = int(pb != _initial[size_t(a)]) + int(pa != _initial[size_t(b)]);
+        if (alike && swapped < asFound) {
+            plug(a, pb);
+            plug(b, pa);
+        }
+    }
+    for (const Cable& cable : _cables) {
+        if (!cable.wholeOnly) continue;
+        const int a = _tips[size_t(cable.tips[0])].point;
+        const int b = _tips[size_t(cable.tips[1])].point;
+        if (played[size_t(a)] != kNone || played[size_t(b)] != kNone) continue;
+        for (int self : {a, b}) {
+            const int start = _initial[size_t(self)];
+            if (start != kNone && played[size_t(start)] == kNone) plug(self, start);
+        }
+    }
+    return played;
+}
+
+Networks Search::Join(const std::vector<int>& partner) const {
+    Networks networks = _permanent;
+    for (size_t p = 0; p < _points.size(); ++p) {
+        const int q = partner[p];
+        if (q > int(p) && _points[p].connector != kNone && _points[size_t(q)].connector != kNone) {
+            networks.Join(_points[p].connector, _points[size_t(q)].connector);
+        }
+    }
+    return networks;
 }
 
 // Moves from the board's start to partner: a tip that ends elsewhere than it starts is one move;
@@ -425,8 +503,15 @@ int Search::CostOf(const std::vector<int>& partner, int phase, std::vector<Solut
     // Switching sources whose colour must be caught: the first plug into one of their points waits
     // for the colour; one that stays plugged from the start is plugged again.
     std::vector<std::pair<size_t, int>> waits;  // source, point
+    Networks networks = Join(partner);
     for (size_t index : _switching) {
         const Source& s = _sources[index];
+        if (s.connector == kNone) continue;
+        const int network = networks.Find(s.connector);
+        const bool feedsABox = std::any_of(_boxes.begin(), _boxes.end(), [&](const Box& box) {
+            return box.connector != kNone && networks.Find(box.connector) == network;
+        });
+        if (!feedsABox) continue;
         ElectroColorConfig* wanted = PhaseColor(index, phase);
         int plugged = kNone;
         bool pluggedAtStart = false;
