@@ -130,8 +130,16 @@ int SolveStages(const std::filesystem::path& content, Command command) {
     for (const std::string& stagePath : stages) {
         const auto& stage = resources.Load<wirecity::StageConfig>(stagePath);
         int cables = 0, sources = 0, switching = 0, boxes = 0;
-        uint64_t searched = 0;
-        for (const std::string& segment : stage.segmentPaths) {
+        uint64_t searched = 0, checks = 0;
+        for (size_t i = 0; i < stage.segmentPaths.size(); ++i) {
+            const std::string& segment = stage.segmentPaths[i];
+            if (!resources.Exists(segment)) {
+                const std::string file = resources.DisplayName(stagePath);
+                const std::string pointer = std::string("/segmentPaths/").append(std::to_string(i));
+                std::printf("%s\n", engine::LoadError(file, pointer, "a segment template, not " + segment).what());
+                ++faults;
+                continue;
+            }
             auto it = solved.find(segment);
             if (it == solved.end()) {
                 SolvedSegment result;
@@ -157,7 +165,7 @@ int SolveStages(const std::filesystem::path& content, Command command) {
                 }
                 if (r.solvedAtStart) fault(file, "solved at start: every power box has its colour before any move");
                 if (command == Command::Solve) {
-                    std::printf("%-28s %6d solutions, shortest %d moves, %llu assignments x %llu phases, %.2f ms\n",
+                    std::printf("%-28s %6d solutions, shortest %d moves, %llu ways x %llu phases, %.2f ms\n",
                                 segment.c_str(), r.solutions, r.shortestMoves, (unsigned long long)r.assignments,
                                 (unsigned long long)r.phases, result.milliseconds);
                 }
@@ -168,16 +176,20 @@ int SolveStages(const std::filesystem::path& content, Command command) {
             switching += r.switchingSources;
             boxes += r.boxes;
             searched += r.assignments;
+            checks += r.evaluations;
         }
         if (command == Command::Stats) {
-            int colorCount = 0;
+            std::vector<std::string> colors;
             for (const std::string& segment : stage.segmentPaths) {
                 auto it = solved.find(segment);
-                if (it != solved.end()) colorCount = std::max(colorCount, it->second.report.colors);
+                if (it == solved.end()) continue;
+                for (const std::string& id : it->second.report.colors) {
+                    if (std::find(colors.begin(), colors.end(), id) == colors.end()) colors.push_back(id);
+                }
             }
-            std::printf("%-16s %d segments, %2d cables, %2d sources (%d switching), %2d boxes, %d colours, search %llu\n",
-                        stagePath.c_str(), int(stage.segmentPaths.size()), cables, sources, switching, boxes, colorCount,
-                        (unsigned long long)searched);
+            std::printf("%-16s %d segments, %2d cables, %2d sources (%d switching), %2d boxes, %d colours, search %llu ways, %llu colour checks\n",
+                        stagePath.c_str(), int(stage.segmentPaths.size()), cables, sources, switching, boxes,
+                        int(colors.size()), (unsigned long long)searched, (unsigned long long)checks);
         }
     }
     std::printf("%zu stages, %d segments, %.1f ms in all, %d faults\n", stages.size(), segmentCount, totalMilliseconds,

@@ -12,6 +12,7 @@
 #include "game/cables/cable_tip_auto_attach_on_start.h"
 #include "game/cables/cable_tip_view.h"
 #include "game/cables/cable_view.h"
+#include "game/colors/electro_color_config.h"
 #include "game/colors/electro_color_connector.h"
 #include "game/colors/electro_color_hard_connector.h"
 #include "game/colors/electro_color_source.h"
@@ -246,7 +247,7 @@ void Search::Read(engine::Node& root, const CableConfig& cables) {
     _report.sources = int(_sources.size());
     _report.switchingSources = int(_switching.size());
     _report.boxes = int(_boxes.size());
-    _report.colors = int(distinct.size());
+    for (const ElectroColorConfig* color : distinct) _report.colors.push_back(color->id);
     _report.phases = _phaseCount;
 }
 

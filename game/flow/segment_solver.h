@@ -26,9 +26,9 @@ struct SegmentSolveReport {
     int sources = 0;
     int switchingSources = 0;
     int boxes = 0;
-    int colors = 0;            // distinct colours the sources can give and the boxes expect
+    std::vector<std::string> colors;  // the colours the sources can give and the boxes expect
 
-    uint64_t assignments = 0;  // complete plug assignments the search reached
+    uint64_t assignments = 0;  // complete ways of plugging the search reached
     uint64_t phases = 1;       // combinations of the switching sources' colours
     uint64_t evaluations = 0;  // assignments whose colours were computed, times their phases
     int solutions = 0;         // assignments for which some phase gives every box its colour
