@@ -67,6 +67,8 @@ public:
     const std::vector<uint8_t>& atlasPixels() const { return _atlas; }
     uint64_t atlasVersion() const { return _atlasVersion; }
 
+    // The font of texts that name none.
+    static constexpr const char* kDefaultPath = "fonts/default";
     static constexpr float kBaseSize = 48.0f;  // em size of the rasterised glyphs in texels
     static constexpr int kPadding = 6;         // texels of distance field around each glyph
 

@@ -39,8 +39,6 @@ public:
     // Rebuilds the quads when the text or its look changed.
     const Mesh& BuildMesh();
 
-    static constexpr const char* kDefaultFont = "fonts/default";
-
 private:
     Mesh _mesh;
     std::string _builtText;

@@ -256,7 +256,7 @@ void SqliteStore::Write(sqlite3_stmt* statement, int bindResult, std::string_vie
                         std::optional<std::string_view> key) {
     const int result = bindResult == SQLITE_OK ? sqlite3_step(statement) : bindResult;
     if (result != SQLITE_DONE) {
-        const std::string subject = key ? " " + JsonQuote(*key) : std::string();
+        const std::string subject = key ? std::string(" ").append(JsonQuote(*key)) : std::string();
         Log::Error("profile store: cannot " + std::string(what) + subject + " in " + _file.string() + ": " +
                    sqlite3_errmsg(_db));
     }

@@ -14,7 +14,7 @@ ENGINE_REGISTER_COMPONENT(Label);
 void Label::Awake() {
     Graphic::Awake();
     try {
-        if (!font) font = &scene().resources().Load<Font>(kDefaultFont);
+        if (!font) font = &scene().resources().Load<Font>(Font::kDefaultPath);
         font->Prepare(scene().resources());
     } catch (const LoadError& error) {
         // A label without its font draws nothing; the game goes on.

@@ -35,8 +35,6 @@ public:
     // The text laid out in the label's own rectangle (its bottom left is the origin).
     const TextLayout& Layout() const;
 
-    static constexpr const char* kDefaultFont = "fonts/default";
-
 private:
     struct Cache {
         std::string text;

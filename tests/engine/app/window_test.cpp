@@ -72,6 +72,17 @@ TEST_F(WindowTest, OpensResizableAndHandsEventsOn) {
     EXPECT_EQ(Input::pointerPhase(), PointerPhase::Began);
     EXPECT_FALSE(window->closeRequested());
 
+    // Resizing reaches the drawing size and is handed on, so the screen size can follow.
+    EXPECT_TRUE(SDL_GetWindowFlags(SDL_GL_GetCurrentWindow()) & SDL_WINDOW_RESIZABLE);
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 500, 320);
+    bool resized = false;
+    window->PollEvents([&](const SDL_Event& e) {
+        resized |= e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+    });
+    EXPECT_EQ(window->width(), 500);
+    EXPECT_EQ(window->height(), 320);
+    EXPECT_TRUE(resized);
+
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);

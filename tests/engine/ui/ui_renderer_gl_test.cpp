@@ -64,5 +64,34 @@ TEST(UiRendererGl, DrawsPanelsButtonsAndTextOverTheFrame) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// Pictures show the way up they have in their files: the bolt's thin top at the upper right,
+// its point at the lower left.
+TEST(UiRendererGl, PicturesKeepTheirWayUp) {
+    constexpr int kSize = 128;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string error;
+    auto window = Window::Open("ui test", kSize, kSize, error);
+    ASSERT_TRUE(window) << error;
+    testing::PinGraphicsDriver();
+
+    TestScene scene;
+    Screen::Set(kSize, kSize);
+    Node& root = scene.scene().CreateNode("Canvas");
+    root.AddComponent<Canvas>();
+    auto& bolt = Widget(scene.scene(), root, "Bolt", {0, 0}, {1, 1}, {0, 0}, {0, 0}).AddComponent<Image>();
+    bolt.sprite = "demo/sprites/bolt.png";
+
+    RenderPipeline pipeline(wirecity::testing::ContentFolder());
+    scene.Step();
+    pipeline.Render(scene.scene(), kSize, kSize);
+    const std::vector<uint8_t> pixels = pipeline.ReadPixels(kSize, kSize);
+    // Fractions of the picture from its top left, as the file stores it.
+    auto red = [&](float x, float y) { return pixels[(size_t(y * kSize) * kSize + size_t(x * kSize)) * 4]; };
+    EXPECT_GT(red(41.0f / 64, 4.0f / 64), 200) << "the top of the bolt";
+    EXPECT_GT(red(24.0f / 64, 58.0f / 64), 200) << "its point";
+    EXPECT_LT(red(24.0f / 64, 6.0f / 64), 20) << "nothing at the upper left";
+    EXPECT_LT(red(50.0f / 64, 58.0f / 64), 20) << "nothing at the lower right";
+}
+
 }  // namespace
 }  // namespace engine
