@@ -31,6 +31,7 @@ void AttachementPointsController::Inject(engine::Container& container) {
 
 void AttachementPointsController::Awake() {
     SegmentsController::SegmentStarted.Subscribe<&AttachementPointsController::OnSegmentsStarted>(this);
+    SegmentsController::SegmentsSpawned.Subscribe<&AttachementPointsController::OnSegmentsSpawned>(this);
     InputController::CableTargetPositionChanged.Subscribe<&AttachementPointsController::OnTargetPointChanged>(this);
     InputController::CablePickedUp.Subscribe<&AttachementPointsController::OnCablePickedUp>(this);
     InputController::CableReleased.Subscribe<&AttachementPointsController::OnCableReleased>(this);
@@ -38,6 +39,7 @@ void AttachementPointsController::Awake() {
 
 void AttachementPointsController::OnDestroy() {
     SegmentsController::SegmentStarted.Unsubscribe<&AttachementPointsController::OnSegmentsStarted>(this);
+    SegmentsController::SegmentsSpawned.Unsubscribe<&AttachementPointsController::OnSegmentsSpawned>(this);
     InputController::CableTargetPositionChanged.Unsubscribe<&AttachementPointsController::OnTargetPointChanged>(this);
     InputController::CablePickedUp.Unsubscribe<&AttachementPointsController::OnCablePickedUp>(this);
     InputController::CableReleased.Unsubscribe<&AttachementPointsController::OnCableReleased>(this);
@@ -46,6 +48,11 @@ void AttachementPointsController::OnDestroy() {
 void AttachementPointsController::OnSegmentsStarted(SegmentView* segment, int) {
     _attachementPointsOnStage = segment ? segment->node().GetComponentsInChildren<AttachementPoint>()
                                         : std::vector<AttachementPoint*>();
+}
+
+void AttachementPointsController::OnSegmentsSpawned(const std::vector<SegmentView*>&) {
+    _attachementPointsOnStage.clear();
+    ClearClosest();
 }
 
 bool AttachementPointsController::IsWithinReach(const AttachementPoint& point, const engine::Vec3& target) const {

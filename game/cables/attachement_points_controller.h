@@ -29,6 +29,8 @@ public:
 
 private:
     void OnSegmentsStarted(SegmentView* segment, int index);
+    // A new build replaces the boards and their sockets.
+    void OnSegmentsSpawned(const std::vector<SegmentView*>& segments);
     void OnTargetPointChanged(CableTipView* tip, engine::Vec3 target);
     void OnCablePickedUp(CableTipView* tip);
     void OnCableReleased(CableTipView* tip);

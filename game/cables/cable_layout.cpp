@@ -53,6 +53,44 @@ engine::Vec3 PointAt(const std::vector<engine::Vec3>& path, float s) {
     return path.back();
 }
 
+// Walks along path from arc length s until the point is `spacing` away from `from`, so that
+// consecutive nodes keep the chain's own spacing even across corners; past the path's end the
+// walk goes on straight along its last piece. Returns the point and leaves s where it is.
+engine::Vec3 NextAlong(const std::vector<engine::Vec3>& path, float& s, const engine::Vec3& from, float spacing) {
+    constexpr float kStep = 0.005f;
+    engine::Vec3 point = PointAt(path, s);
+    float previous = s;
+    for (int i = 0; i < 100000 && glm::length(point - from) < spacing; ++i) {
+        previous = s;
+        s += kStep;
+        point = PointAt(path, s);
+    }
+    // Halve the last step until the distance matches.
+    float low = previous, high = s;
+    for (int i = 0; i < 20; ++i) {
+        const float mid = 0.5f * (low + high);
+        if (glm::length(PointAt(path, mid) - from) < spacing) low = mid;
+        else high = mid;
+    }
+    s = high;
+    return PointAt(path, s);
+}
+
+std::vector<engine::Vec3> LayChain(const std::vector<engine::Vec3>& path, const std::vector<float>& spacings,
+                                   float* endOfChain = nullptr) {
+    std::vector<engine::Vec3> laid{PointAt(path, 0.0f)};
+    float s = 0.0f;
+    for (float spacing : spacings) laid.push_back(NextAlong(path, s, laid.back(), spacing));
+    if (endOfChain) *endOfChain = s;
+    return laid;
+}
+
+float EndOfChain(const std::vector<engine::Vec3>& path, const std::vector<float>& spacings) {
+    float end = 0.0f;
+    LayChain(path, spacings, &end);
+    return end;
+}
+
 engine::Vec3 ChordOf(const std::vector<engine::Vec3>& positions, size_t i) {
     const size_t n = positions.size();
     const engine::Vec3 d = i + 1 < n ? positions[i + 1] - positions[i] : positions[i] - positions[i - 1];
@@ -71,7 +109,7 @@ engine::Quat CableLayout::LookRotation(const engine::Vec3& forward) {
     return glm::quat_cast(glm::mat3(x, y, z));
 }
 
-std::vector<engine::Vec3> CableLayout::Path(float chainLength) const {
+std::vector<engine::Vec3> CableLayout::Path(const std::vector<float>& spacings) const {
     std::vector<engine::Vec3> path = points;
     const engine::Node& root = node();
     if (startPoint) {
@@ -86,19 +124,19 @@ std::vector<engine::Vec3> CableLayout::Path(float chainLength) const {
     }
     if (path.size() != 2) return path;
     float hang = sag;
-    const float chord = glm::length(path[1] - path[0]);
     if (fitSag) {
-        // The curve grows longer with its sag; halve the interval until it matches the chain.
-        hang = 0.0f;
-        if (chainLength > chord) {
-            float low = 0.0f, high = chainLength;
-            for (int i = 0; i < 40; ++i) {
-                const float mid = 0.5f * (low + high);
-                if (LengthOf(HangingCurve(path[0], path[1], sagDirection, mid)) < chainLength) low = mid;
-                else high = mid;
-            }
-            hang = 0.5f * (low + high);
+        // The deeper the sag, the farther along the curve the chain ends; halve the interval
+        // until its last node lands on the curve's end.
+        float chainLength = 0.0f;
+        for (float d : spacings) chainLength += d;
+        float low = 0.0f, high = chainLength;
+        for (int i = 0; i < 30; ++i) {
+            const float mid = 0.5f * (low + high);
+            const std::vector<engine::Vec3> curve = HangingCurve(path[0], path[1], sagDirection, mid);
+            if (EndOfChain(curve, spacings) > LengthOf(curve)) low = mid;
+            else high = mid;
         }
+        hang = low;
     }
     if (hang == 0.0f) return path;
     return HangingCurve(path[0], path[1], sagDirection, hang);
@@ -118,13 +156,11 @@ void CableLayout::Awake() {
         authored.push_back(root.InverseTransformPoint(n->position()));
         authoredRotations.push_back(toRoot * n->rotation());
     }
-    std::vector<float> along(chain.size(), 0.0f);
-    for (size_t i = 1; i < chain.size(); ++i) along[i] = along[i - 1] + glm::length(authored[i] - authored[i - 1]);
-
-    const std::vector<engine::Vec3> path = Path(along.back());
+    std::vector<float> spacings;
+    for (size_t i = 1; i < chain.size(); ++i) spacings.push_back(glm::length(authored[i] - authored[i - 1]));
+    const std::vector<engine::Vec3> path = Path(spacings);
     if (path.empty()) return;
-    std::vector<engine::Vec3> laid;
-    for (float s : along) laid.push_back(PointAt(path, s));
+    const std::vector<engine::Vec3> laid = LayChain(path, spacings);
     for (size_t i = 0; i < chain.size(); ++i) {
         // Each body keeps its turn relative to the chain's direction at it.
         const engine::Quat relative = glm::inverse(LookRotation(ChordOf(authored, i))) * authoredRotations[i];

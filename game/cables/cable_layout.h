@@ -25,8 +25,8 @@ public:
 
     void Awake() override;
 
-    // The path the chain is laid along, in the root's space.
-    std::vector<engine::Vec3> Path(float chainLength) const;
+    // The path the chain is laid along, in the root's space, for the chain's node spacings.
+    std::vector<engine::Vec3> Path(const std::vector<float>& spacings) const;
     // Rotation whose forward (+z) axis is forward, with up as near world up as it can be.
     static engine::Quat LookRotation(const engine::Vec3& forward);
 };

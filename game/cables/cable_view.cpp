@@ -101,11 +101,11 @@ engine::Material& CableView::TakeMaterial(const engine::Material& source) {
 void CableView::ChangeCableColor(ElectroColorConfig* colorConfig) {
     _currentColor = colorConfig;
     if (!colorConfig || !_meshRenderer) return;
-    const engine::Material* source = colorConfig->GetMaterialForCableSkin(_currentSkinId);
-    if (!source) return;
+    const engine::Material* colorMaterial = colorConfig->GetMaterialForCableSkin(_currentSkinId);
+    if (!colorMaterial) return;
     const engine::Vec2 tiling =
         _skinsConfig ? _skinsConfig->GetTextureTailingForLengthType(cableLengthType) : engine::Vec2(1.0f);
-    engine::Material& material = TakeMaterial(*source);
+    engine::Material& material = TakeMaterial(*colorMaterial);
     material.SetTextureScale("_MainTex", tiling);
     _meshRenderer->SetSharedMaterial(&material);
     if (_applyMaterialToDecors) {

@@ -1,6 +1,7 @@
 #include "game/input/autoplay.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/app/screen.h"
 #include "engine/core/log.h"
@@ -8,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/button.h"
 #include "game/cables/attachement_point.h"
 #include "game/cables/attachement_points_controller.h"
 #include "game/cables/cable_config.h"
@@ -40,6 +42,8 @@ const engine::Vec3 kHoldBack{0.0f, 0.0f, -2.0f};  // world units towards the vie
 constexpr float kContinueDelay = 1.0f;
 constexpr float kStartDelay = 0.5f;
 constexpr float kQuitDelay = 0.5f;
+constexpr float kButtonRetry = 0.25f;  // a window may still refuse taps just after it opens
+constexpr float kButtonPatience = 3.0f;  // then the request goes out without its button
 
 }  // namespace
 
@@ -48,6 +52,7 @@ Autoplay::Autoplay(bool play, std::optional<int> stageLimit, std::function<void(
     : _play(play), _stageLimit(stageLimit), _quit(std::move(quit)), _currentScene(std::move(currentScene)) {
     SegmentsController::SegmentStarted.Subscribe<&Autoplay::OnSegmentStarted>(this);
     SegmentsController::SegmentFinished.Subscribe<&Autoplay::OnSegmentFinished>(this);
+    SegmentsController::SegmentsSpawned.Subscribe<&Autoplay::OnSegmentsSpawned>(this);
     StagesController::RequestStageSpawn.Subscribe<&Autoplay::OnStageSpawnRequested>(this);
     StagesController::StageStarted.Subscribe<&Autoplay::OnStageStarted>(this);
     StagesController::StageFinished.Subscribe<&Autoplay::OnStageFinished>(this);
@@ -55,11 +60,14 @@ Autoplay::Autoplay(bool play, std::optional<int> stageLimit, std::function<void(
     InputController::CableReleased.Subscribe<&Autoplay::OnCableReleased>(this);
     AttachementPoint::Attached.Subscribe<&Autoplay::OnAttached>(this);
     ElectroColorSourceSwitcher::ColorSwitched.Subscribe<&Autoplay::OnColorSwitched>(this);
+    ContinueButton::RequestNextStage.Subscribe<&Autoplay::OnNextStageRequested>(this);
+    StartGameButton::RequestGameStart.Subscribe<&Autoplay::OnGameStartRequested>(this);
 }
 
 Autoplay::~Autoplay() {
     SegmentsController::SegmentStarted.Unsubscribe<&Autoplay::OnSegmentStarted>(this);
     SegmentsController::SegmentFinished.Unsubscribe<&Autoplay::OnSegmentFinished>(this);
+    SegmentsController::SegmentsSpawned.Unsubscribe<&Autoplay::OnSegmentsSpawned>(this);
     StagesController::RequestStageSpawn.Unsubscribe<&Autoplay::OnStageSpawnRequested>(this);
     StagesController::StageStarted.Unsubscribe<&Autoplay::OnStageStarted>(this);
     StagesController::StageFinished.Unsubscribe<&Autoplay::OnStageFinished>(this);
@@ -67,6 +75,32 @@ Autoplay::~Autoplay() {
     InputController::CableReleased.Unsubscribe<&Autoplay::OnCableReleased>(this);
     AttachementPoint::Attached.Unsubscribe<&Autoplay::OnAttached>(this);
     ElectroColorSourceSwitcher::ColorSwitched.Unsubscribe<&Autoplay::OnColorSwitched>(this);
+    ContinueButton::RequestNextStage.Unsubscribe<&Autoplay::OnNextStageRequested>(this);
+    StartGameButton::RequestGameStart.Unsubscribe<&Autoplay::OnGameStartRequested>(this);
+}
+
+template <class T>
+bool Autoplay::PressButton() {
+    engine::Scene* scene = _currentScene ? _currentScene() : nullptr;
+    if (!scene) return false;
+    for (engine::Component* c : scene->components()) {
+        if (!dynamic_cast<T*>(c) || !c->node().activeInHierarchy()) continue;
+        auto* button = c->node().GetComponent<engine::Button>();
+        if (!button || !button->IsInteractable()) continue;
+        button->Click();
+        return true;
+    }
+    return false;
+}
+
+void Autoplay::OnNextStageRequested() {
+    _continueAsked = false;
+    _continueTimer = -1.0f;
+}
+
+void Autoplay::OnGameStartRequested() {
+    _startAsked = false;
+    _startTimer = -1.0f;
 }
 
 void Autoplay::OnSegmentStarted(SegmentView* segment, int) {
@@ -93,11 +127,16 @@ void Autoplay::OnSegmentFinished(SegmentView*, int) {
     _step = Step::Idle;
 }
 
+void Autoplay::OnSegmentsSpawned(const std::vector<SegmentView*>&) { OnSegmentFinished(nullptr, -1); }
+
 void Autoplay::OnStageSpawnRequested(int, StageConfig*) {
     if (_play) _startTimer = kStartDelay;
 }
 
-void Autoplay::OnStageStarted(int) { _startTimer = -1.0f; }
+void Autoplay::OnStageStarted(int) {
+    _startTimer = -1.0f;
+    _startAsked = false;
+}
 
 void Autoplay::OnStageFinished(int, bool success) {
     if (success) ++_stagesWon;
@@ -153,13 +192,36 @@ void Autoplay::Tick(float dt) {
         if (_quitTimer < 0.0f && _quit) _quit();
         return;
     }
+    // The continue and start requests go through their buttons where the screens have them.
     if (_continueTimer >= 0.0f) {
         _continueTimer -= dt;
-        if (_continueTimer < 0.0f) ContinueButton::RequestNextStage.Raise();
+        if (_continueTimer < 0.0f) {
+            _continueAsked = true;
+            _askedFor = 0.0f;
+        }
     }
     if (_startTimer >= 0.0f) {
         _startTimer -= dt;
-        if (_startTimer < 0.0f) StartGameButton::RequestGameStart.Raise();
+        if (_startTimer < 0.0f) {
+            _startAsked = true;
+            _askedFor = 0.0f;
+        }
+    }
+    if (_continueAsked || _startAsked) {
+        const bool firstTry = _askedFor == 0.0f;
+        const float before = _askedFor;
+        _askedFor += dt;
+        const bool retry = firstTry || std::floor(_askedFor / kButtonRetry) > std::floor(before / kButtonRetry);
+        if (_continueAsked && retry && !PressButton<ContinueButton>() && firstTry) {
+            ContinueButton::RequestNextStage.Raise();
+        } else if (_continueAsked && _askedFor > kButtonPatience) {
+            ContinueButton::RequestNextStage.Raise();
+        }
+        if (_startAsked && retry && !PressButton<StartGameButton>() && firstTry) {
+            StartGameButton::RequestGameStart.Raise();
+        } else if (_startAsked && _askedFor > kButtonPatience) {
+            StartGameButton::RequestGameStart.Raise();
+        }
     }
     if (_play) PlayMove(dt);
 }

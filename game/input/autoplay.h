@@ -40,6 +40,7 @@ private:
 
     void OnSegmentStarted(SegmentView* segment, int index);
     void OnSegmentFinished(SegmentView* segment, int index);
+    void OnSegmentsSpawned(const std::vector<SegmentView*>& segments);
     void OnStageSpawnRequested(int stageId, StageConfig* stageConfig);
     void OnStageStarted(int stageId);
     void OnStageFinished(int stageId, bool success);
@@ -47,6 +48,11 @@ private:
     void OnCableReleased(CableTipView* tip);
     void OnAttached(AttachementPoint* point);
     void OnColorSwitched();
+    void OnNextStageRequested();
+    void OnGameStartRequested();
+    // Presses the enabled button of the scene that carries T, as a tap would; false when none.
+    template <class T>
+    bool PressButton();
 
     std::vector<SolutionMove> SolvedMoves(SegmentView& segment) const;
     void PlayMove(float dt);
@@ -62,6 +68,9 @@ private:
     float _quitTimer = -1.0f;
     float _continueTimer = -1.0f;
     float _startTimer = -1.0f;
+    float _askedFor = 0.0f;  // how long the current request has been tried through its button
+    bool _continueAsked = false;
+    bool _startAsked = false;
 
     std::vector<SolutionMove> _moves;
     size_t _moveIndex = 0;

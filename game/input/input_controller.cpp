@@ -45,6 +45,7 @@ void InputController::Awake() {
     AttachementPointsController::ClosestAttachementPointChanged
         .Subscribe<&InputController::OnClosestAttachementPointChanged>(this);
     SegmentsController::SegmentStarted.Subscribe<&InputController::OnSegmentStarted>(this);
+    SegmentsController::SegmentsSpawned.Subscribe<&InputController::OnSegmentsSpawned>(this);
     SegmentsController::SegmentFinished.Subscribe<&InputController::OnSegmentFinished>(this);
 }
 
@@ -52,6 +53,7 @@ void InputController::OnDestroy() {
     AttachementPointsController::ClosestAttachementPointChanged
         .Unsubscribe<&InputController::OnClosestAttachementPointChanged>(this);
     SegmentsController::SegmentStarted.Unsubscribe<&InputController::OnSegmentStarted>(this);
+    SegmentsController::SegmentsSpawned.Unsubscribe<&InputController::OnSegmentsSpawned>(this);
     SegmentsController::SegmentFinished.Unsubscribe<&InputController::OnSegmentFinished>(this);
 }
 
@@ -206,6 +208,14 @@ void InputController::OnSegmentStarted(SegmentView* segment, int) {
     _cableTipsOnSegment.clear();
     if (segment) _cableTipsOnSegment = segment->node().GetComponentsInChildren<CableTipView>();
     _canGrabCables = true;
+}
+
+void InputController::OnSegmentsSpawned(const std::vector<SegmentView*>&) {
+    DeselectCable();
+    ReleaseCable();
+    _cableTipsOnSegment.clear();
+    _currentAttachementPoint = nullptr;
+    _canGrabCables = false;
 }
 
 void InputController::OnSegmentFinished(SegmentView*, int) {

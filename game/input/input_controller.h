@@ -41,6 +41,8 @@ public:
     // Handlers of the game's events; public so that owners that arrive later can be wired.
     void OnClosestAttachementPointChanged(AttachementPoint* point);
     void OnSegmentStarted(SegmentView* segment, int index);
+    // A new build replaces the boards, and with them every tip this controller knows.
+    void OnSegmentsSpawned(const std::vector<SegmentView*>& segments);
     void OnSegmentFinished(SegmentView* segment, int index);
     void OnCableDamaged(CableView* cable);
     void OnSegmentRestarted(bool sendEvent);

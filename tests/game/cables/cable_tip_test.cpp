@@ -249,6 +249,21 @@ TEST(CableTipView, APluggedTipTouchingAnObstacleTriggerIsKnockedOut) {
     EXPECT_FALSE(end.attachementPoint->IsAttached());
 }
 
+TEST(CableTipView, SwitchingGenderShowsTheOtherPin) {
+    CableScene t;
+    CableTipView& tip = CableScene::TipEnd(t.Cable("short", nullptr, engine::Vec3(0.0f)));
+    engine::Node* male = tip.attachementPoint->malePinObject;
+    engine::Node* female = tip.attachementPoint->femalePinObject;
+    ASSERT_TRUE(male->activeSelf());
+    ASSERT_FALSE(female->activeSelf());
+    tip.SwitchGender();
+    EXPECT_FALSE(male->activeSelf());
+    EXPECT_TRUE(female->activeSelf());
+    tip.SwitchGender();
+    EXPECT_TRUE(male->activeSelf());
+    EXPECT_FALSE(female->activeSelf());
+}
+
 TEST(CableTipBlinkController, BlinksWhileItsTipIsHeldOrItsSocketIsAboutToBeTaken) {
     for (bool switchedOff : {false, true}) {
         CableScene t;

@@ -4,9 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/data/load_error.h"
 #include "engine/render/material.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "game/cables/electro_cable_view.h"
+#include "game/colors/electro_color_source.h"
 #include "game/economy/skin_cable_view.h"
 #include "game/economy/skins_controller.h"
 #include "game/input/input_controller.h"
@@ -42,6 +44,40 @@ TEST(CableConfig, EveryLengthHasItsLimitAndTheRestTakeTheShortOne) {
         });
         t.Step();
         EXPECT_FLOAT_EQ(cable.maxStretchDistance() * cable.stretchiness, c.limit) << int(c.type);
+    }
+}
+
+TEST(CableInstaller, RegistersItsConfigAndRefusesOneThatWouldBreakTheCables) {
+    struct Case {
+        const char* field;
+        void (*spoil)(CableConfig&);
+    };
+    const Case cases[] = {
+        {"", [](CableConfig&) {}},
+        {"/magnetingTime", [](CableConfig& c) { c.magnetingTime = 0.0f; }},
+        {"/maxFrameMoveDistance", [](CableConfig& c) { c.maxFrameMoveDistance = -1.0f; }},
+        {"/segmentMass", [](CableConfig& c) { c.segmentMass = 0.0f; }},
+    };
+    for (const Case& c : cases) {
+        CableScene t;
+        CableConfig config;
+        config.SetResourcePath("configs/cables");
+        c.spoil(config);
+        auto& installer = t.Spawn<CableInstaller>("Installers", [&](CableInstaller& i) { i.config = &config; });
+        engine::Container container;
+        if (std::string(c.field).empty()) {
+            installer.InstallBindings(container);
+            EXPECT_EQ(container.Resolve<CableConfig>(), &config);
+            continue;
+        }
+        try {
+            installer.InstallBindings(container);
+            ADD_FAILURE() << c.field;
+        } catch (const engine::LoadError& e) {
+            EXPECT_EQ(e.pointer, c.field);
+            EXPECT_NE(e.file.find("configs/cables"), std::string::npos) << e.file;
+        }
+        EXPECT_EQ(container.Resolve<CableConfig>(), nullptr);
     }
 }
 
@@ -133,6 +169,25 @@ TEST(CableView, TheConnectorsColourPaintsTheCableAndTheWarningBlinkMarksItDamage
     cable.ToggleWarningBlink(false);
     EXPECT_FALSE(cable.IsDamaged());
     EXPECT_FALSE(cable.cableMaterial()->IsKeywordEnabled("_WARNINGBLINK_ON"));
+}
+
+TEST(CableView, WithTheOldMixDebugSwitchACablePluggedIntoASourceShowsTheSourcesColour) {
+    for (bool debug : {false, true}) {
+        CableScene t;
+        if (debug) t.store().SetInt("DEBUG_OLDMIXCOLOR", 1);
+        CableView& cable = t.Cable("short", nullptr, engine::Vec3(0.0f));
+        AttachementPoint& socket = t.Socket("Source", nullptr, CableScene::TipStart(cable).GetGrabPosition());
+        socket.node().parent()->AddComponent<ElectroColorSource>(
+            [&](ElectroColorSource& s) { s.output = t.colors->GetColorById("Yellow"); });
+        t.Step();
+        CableTipView::MagnetingFinished.Raise(CableScene::TipStart(cable).attachementPoint, &socket);
+        cable.ChangeCableColor(t.colors->GetColorById("Blue"));
+        const std::string shown = debug ? "Yellow" : "Blue";
+        EXPECT_EQ(cable.cableMaterial()->GetColor("_Color"),
+                  t.colors->GetColorById(shown)->GetMaterialForCableSkin(0)->GetColor("_Color"))
+            << debug;
+        EXPECT_EQ(cable.currentColor()->id, "Blue");
+    }
 }
 
 // A skin catalogue with one cable decoration for Tiny cables of skin 0.

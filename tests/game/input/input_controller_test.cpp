@@ -270,6 +270,27 @@ TEST(InputController, ASegmentThatFinishesDuringADragReleasesTheTipAndInputWaits
     EXPECT_EQ(b.input->selectedView(), &tip);
 }
 
+TEST(InputController, ARebuildDuringADragLetsGoAndForgetsTheOldBoardsTips) {
+    CableScene t;
+    InputBoard b(t);
+    CableTipView& tip = b.TipAt(0.0f, 0.0f);
+    b.Start();
+    b.Press(tip.GetGrabPosition());
+    b.Move(engine::Vec3(0.3f, 0.0f, 0.3f), 3);
+    ASSERT_EQ(b.input->controlledView(), &tip);
+    const engine::Vec3 where = tip.GetGrabPosition();
+    SegmentsController::SegmentsSpawned.Raise({});
+    EXPECT_EQ(b.input->controlledView(), nullptr);
+    EXPECT_FALSE(tip.body()->isKinematic);
+    EXPECT_TRUE(b.points->attachementPointsOnStage().empty());
+    t.scene().Destroy(*b.root);
+    t.Step();
+    TraceCapture trace;
+    b.Lift();
+    b.Press(where, 30);
+    EXPECT_THAT(trace.Texts("InputController"), IsEmpty());
+}
+
 TEST(InputController, BlockedInputAndCutCablesStopTheFingerUntilLetAgain) {
     CableScene t;
     InputBoard b(t);
