@@ -106,6 +106,7 @@ private:
     int SolvingPhase(const std::vector<int>& partner, bool restrictToStart);
     void Consider(int phase);
     std::vector<int> Played(const std::vector<int>& found) const;
+    float StrainOf(const std::vector<int>& partner) const;
     Networks Join(const std::vector<int>& partner) const;
     int CostOf(const std::vector<int>& partner, int phase, std::vector<SolutionMove>* moves) const;
     ElectroColorConfig* PhaseColor(size_t source, int phase) const;
@@ -125,6 +126,7 @@ private:
     std::vector<int> _partner;
     SegmentSolveReport _report;
     int _bestCost = 0;
+    float _bestStrain = 0.0f;
     std::vector<int> _bestPartner;
     int _bestPhase = kNone;
 };
@@ -411,11 +413,27 @@ void Search::Consider(int phase) {
     ++_report.solutions;
     std::vector<int> played = Played(_partner);
     const int cost = CostOf(played, phase, nullptr);
-    if (_bestPhase == kNone || cost < _bestCost) {
+    const float strain = StrainOf(played);
+    if (_bestPhase == kNone || cost < _bestCost || (cost == _bestCost && strain < _bestStrain)) {
         _bestCost = cost;
+        _bestStrain = strain;
         _bestPartner = std::move(played);
         _bestPhase = phase;
     }
+}
+
+// How far the cables plugged between fixed points are pulled, each as a share of its reach: of
+// two ways with as many moves, the one with slacker cables is played.
+float Search::StrainOf(const std::vector<int>& partner) const {
+    float strain = 0.0f;
+    for (const Cable& cable : _cables) {
+        if (cable.tips.size() != 2 || cable.reach <= 0.0f) continue;
+        const int a = partner[size_t(_tips[size_t(cable.tips[0])].point)];
+        const int b = partner[size_t(_tips[size_t(cable.tips[1])].point)];
+        if (a == kNone || b == kNone || _points[size_t(a)].tip != kNone || _points[size_t(b)].tip != kNone) continue;
+        strain += FarthestApart(_points[size_t(a)], _points[size_t(b)]) / cable.reach;
+    }
+    return strain;
 }
 
 // The way the search found, as a player would leave it: each cable the way round that moves the
