@@ -191,6 +191,28 @@ TEST(SegmentSolver, ATipNeverGoesIntoASocketOfItsOwnGender) {
     EXPECT_TRUE(report.moves.empty());
 }
 
+// The box is beyond the reach of the source's cable alone; a loose cable with a female tip
+// plugged onto its free end carries the power the rest of the way.
+TEST(SegmentSolver, ACableWithAFemaleTipExtendsAnotherOne) {
+    SolverScene t(testing::FixturesFolder() / "levels/solve");
+    engine::Node& root = t.Instantiate("segments/extension");
+    auto& female = SolverScene::Part<CableTipView>(root, "Extension/TipStart");
+    ASSERT_FALSE(female.attachementPoint->IsMale());
+    const SegmentSolveReport report = t.Solve(root);
+    // Either cable may be the one in the source, and the source's cable either way round; the
+    // fewest moves leave its tip in the source.
+    EXPECT_EQ(report.solutions, 4);
+    ASSERT_EQ(report.moves.size(), 2u);
+    EXPECT_EQ(report.moves[0].tip, &SolverScene::Part<CableTipView>(root, "CableRed/TipEnd"));
+    EXPECT_EQ(report.moves[0].socket, female.attachementPoint);
+    EXPECT_EQ(report.moves[1].tip, &SolverScene::Part<CableTipView>(root, "Extension/TipEnd"));
+    EXPECT_EQ(report.moves[1].socket, &SolverScene::Part<AttachementPoint>(root, "BoxRed/Socket/Point"));
+
+    // Without the extension's reach the box is out of range.
+    SolverScene::Part<CableView>(root, "Extension").stretchiness = 0.1f;
+    EXPECT_EQ(t.Solve(root).solutions, 0);
+}
+
 // Each dead end is a way of plugging the search visits, and none of them wins.
 TEST(SegmentSolver, DeadEndsAreSearchedAndNeverWin) {
     SolverScene t;
