@@ -118,7 +118,6 @@ private:
     std::vector<Source> _sources;
     std::vector<size_t> _switching;  // indices into _sources of the switching ones
     std::vector<Box> _boxes;
-    size_t _connectorCount = 0;
     Networks _permanent;
     std::vector<int> _initial;  // partner point of each point as the board starts
     uint64_t _phaseCount = 1;
@@ -140,8 +139,7 @@ void Search::Read(engine::Node& root, const CableConfig& cables) {
         auto it = connector ? connectorIndex.find(connector) : connectorIndex.end();
         return it == connectorIndex.end() ? kNone : it->second;
     };
-    _connectorCount = connectorIndex.size();
-    _permanent.parent.resize(_connectorCount);
+    _permanent.parent.resize(connectorIndex.size());
     std::iota(_permanent.parent.begin(), _permanent.parent.end(), 0);
     for (ElectroColorHardConnector* hard : root.GetComponentsInChildren<ElectroColorHardConnector>(true)) {
         const auto& joined = hard->connectorsToHardConnect();

@@ -28,16 +28,18 @@ struct SegmentSolveReport {
     int boxes = 0;
     std::vector<std::string> colors;  // the colours the sources can give and the boxes expect
 
+    // A way of plugging has each cable in with both tips or left alone, and counts a cable with
+    // alike tips once whichever way round it goes.
     uint64_t assignments = 0;  // complete ways of plugging the search reached
     uint64_t phases = 1;       // combinations of the switching sources' colours
     uint64_t evaluations = 0;  // assignments whose colours were computed, times their phases
-    int solutions = 0;         // assignments for which some phase gives every box its colour
+    int solutions = 0;         // ways for which some phase gives every box its colour
     bool searchStopped = false;  // the search met SegmentSolver::kMaxAssignments before its end
     bool solvedAtStart = false;
     int shortestMoves = -1;    // moves of the shortest solution, -1 without one
 
-    // The shortest solution as moves from the board as authored: each tip into its point, in an
-    // order in which every point is free when its tip comes.
+    // The shortest solution, the slackest of those, as moves from the board as authored: each tip
+    // into its point, in an order in which every point is free when its tip comes.
     std::vector<SolutionMove> moves;
 };
 
