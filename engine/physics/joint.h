@@ -67,7 +67,8 @@ protected:
 
 // Ball and socket for rope links: the bodies turn about anchor, the other body's axis stays
 // within swingLimit degrees of this body's axis, and the twist about it within twistLimit.
-// Limits of 180 or more leave the link free.
+// Limits of 180 or more leave the link free; a twist limit of 180 or more alone leaves the twist
+// free. Unless the link is free, the swing stops at 170.
 class ChainJoint final : public Joint {
 public:
     Vec3 anchor{0.0f};             // in the node's space

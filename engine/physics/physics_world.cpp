@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -83,7 +86,10 @@ struct PairFilter final : btOverlapFilterCallback {
         if (!a || !b) return false;
         if (!a->body && !b->body) return false;  // neither moves
         if (a->body == b->body) return false;    // parts of one body
-        return world->LayersCollide(a->layer, b->layer);
+        if (!world->LayersCollide(a->layer, b->layer)) return false;
+        // Bodies a joint links never touch; asking here keeps their pair out of the cache.
+        const auto* objectA = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        return objectA->checkCollideWith(static_cast<const btCollisionObject*>(p1->m_clientObject));
     }
 };
 
@@ -114,6 +120,116 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     }
 };
 
+#if defined(__SSE2__)
+// The solver's innermost step, one row of a joint or contact, on SSE. Bullet ships it only for
+// builds that turn SSE on, which the system library does not, and a rope has hundreds of rows
+// solved fifteen times a step. Same sums as Bullet's own rows, in a different order.
+__m128 Load(const btVector3& v) { return _mm_loadu_ps(v.m_floats); }
+
+void Store(btVector3& v, __m128 value) { _mm_storeu_ps(v.m_floats, value); }
+
+// x + y + z of v; w is left out.
+btScalar SumXyz(__m128 v) {
+    const __m128 y = _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 z = _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2));
+    return _mm_cvtss_f32(_mm_add_ss(_mm_add_ss(v, y), z));
+}
+
+void Apply(btSolverBody& body, const btVector3& linear, const btVector3& angular, __m128 impulse) {
+    if (!body.m_originalBody) return;
+    const __m128 push = _mm_mul_ps(_mm_mul_ps(Load(linear), Load(body.internalGetInvMass())), impulse);
+    Store(body.internalGetDeltaLinearVelocity(),
+          _mm_add_ps(Load(body.internalGetDeltaLinearVelocity()), _mm_mul_ps(push, Load(body.m_linearFactor))));
+    Store(body.internalGetDeltaAngularVelocity(),
+          _mm_add_ps(Load(body.internalGetDeltaAngularVelocity()),
+                     _mm_mul_ps(Load(angular), _mm_mul_ps(impulse, Load(body.m_angularFactor)))));
+}
+
+template <bool kUpperLimit>
+btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    const __m128 relative =
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(Load(c.m_contactNormal1), Load(a.internalGetDeltaLinearVelocity())),
+                              _mm_mul_ps(Load(c.m_relpos1CrossNormal), Load(a.internalGetDeltaAngularVelocity()))),
+                   _mm_add_ps(_mm_mul_ps(Load(c.m_contactNormal2), Load(b.internalGetDeltaLinearVelocity())),
+                              _mm_mul_ps(Load(c.m_relpos2CrossNormal), Load(b.internalGetDeltaAngularVelocity()))));
+    const btScalar applied = c.m_appliedImpulse;
+    btScalar delta = c.m_rhs - applied * c.m_cfm - SumXyz(relative) * c.m_jacDiagABInv;
+    const btScalar sum = applied + delta;
+    if (sum < c.m_lowerLimit) {
+        delta = c.m_lowerLimit - applied;
+        c.m_appliedImpulse = c.m_lowerLimit;
+    } else if (kUpperLimit && sum > c.m_upperLimit) {
+        delta = c.m_upperLimit - applied;
+        c.m_appliedImpulse = c.m_upperLimit;
+    } else {
+        c.m_appliedImpulse = sum;
+    }
+    const __m128 impulse = _mm_set1_ps(delta);
+    Apply(a, c.m_contactNormal1, c.m_angularComponentA, impulse);
+    Apply(b, c.m_contactNormal2, c.m_angularComponentB, impulse);
+    return delta / c.m_jacDiagABInv;
+}
+#endif
+
+class RowSolver final : public btSequentialImpulseConstraintSolver {
+protected:
+    btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                          int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                          const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override {
+        const btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+            bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+#if defined(__SSE2__)
+        // Bullet picks its own rows whenever the solver mode changes, which it checks in setup.
+        m_resolveSingleConstraintRowGeneric = &SolveRow<true>;
+        m_resolveSingleConstraintRowLowerLimit = &SolveRow<false>;
+#endif
+        if (!(info.m_solverMode & SOLVER_RANDMIZE_ORDER)) InterleaveIslands();
+        return result;
+    }
+
+private:
+    static int IslandOf(const btSolverBody& body) {
+        return body.m_originalBody && !body.m_originalBody->isStaticOrKinematicObject() ? body.m_originalBody->getIslandTag()
+                                                                                         : -1;
+    }
+
+    // Each joint row waits on the row before it when both move the same body, as the rows of one
+    // chain do. Islands share no moving body, so taking their rows in turns gives the processor
+    // rows it can work on side by side, and gives the same sums: each island keeps its order.
+    void InterleaveIslands() {
+        const int count = m_tmpSolverNonContactConstraintPool.size();
+        _runs.clear();
+        int lastIsland = -2;
+        for (int row = 0; row < count; ++row) {
+            const btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[row];
+            int island = IslandOf(m_tmpSolverBodyPool[c.m_solverBodyIdA]);
+            if (island < 0) island = IslandOf(m_tmpSolverBodyPool[c.m_solverBodyIdB]);
+            if (island != lastIsland || island < 0) {
+                // A row between bodies that do not move touches no island: a run of its own.
+                _runs.push_back({row, row});
+                lastIsland = island;
+            }
+            ++_runs.back().end;
+        }
+        if (_runs.size() < 2) return;
+        int next = 0;
+        for (bool left = true; left;) {
+            left = false;
+            for (Run& run : _runs) {
+                if (run.begin == run.end) continue;
+                m_orderNonContactConstraintPool[next++] = run.begin++;
+                left = true;
+            }
+        }
+    }
+
+    struct Run {
+        int begin;
+        int end;
+    };
+    std::vector<Run> _runs;
+};
+
 }  // namespace
 
 struct PhysicsWorld::Bullet {
@@ -122,7 +238,7 @@ struct PhysicsWorld::Bullet {
     btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    RowSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
     bool aabbsStale = false;
@@ -410,6 +526,10 @@ void PhysicsWorld::SyncBody(RigidBody& body) {
             if (inertia.isZero()) inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;
             rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
             rb.setMassProps(mass, inertia);
+            // Equal inertia about every axis has no gyroscopic torque, so Bullet need not work it out.
+            const bool round = inertia.x() == inertia.y() && inertia.y() == inertia.z();
+            rb.setFlags(round ? rb.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
+                              : rb.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         }
         rb.updateInertiaTensor();
         body._appliedKinematic = kinematic;
@@ -619,14 +739,42 @@ void PhysicsWorld::DestroyConstraint(Joint& joint) {
 }
 
 void PhysicsWorld::WriteBack() {
+    // The links of a rope share a parent, so its inverse is worked out once for them all.
+    // Parents come before children, so a parent has its final pose before its children use it.
+    const Node* parent = nullptr;
+    Mat4 toParent(1.0f);
+    Quat toParentRotation(1.0f, 0.0f, 0.0f, 0.0f);
     for (RigidBody* body : _writeOrder) {
         if (body->_appliedKinematic) continue;
         const btTransform& pose = body->_body->getWorldTransform();
-        body->node().SetPositionAndRotation(ToVec3(pose.getOrigin()), ToQuat(pose.getRotation()));
+        const Vec3 position = ToVec3(pose.getOrigin());
+        const Quat rotation = ToQuat(pose.getRotation());
+        Node& node = body->node();
+        if (!node.parent()) {
+            node.SetLocalPositionAndRotation(position, rotation);
+            continue;
+        }
+        if (node.parent() != parent) {
+            parent = node.parent();
+            toParent = parent->worldToLocal();
+            toParentRotation = glm::inverse(parent->rotation());
+        }
+        node.SetLocalPositionAndRotation(Vec3(toParent * Vec4(position, 1.0f)), toParentRotation * rotation);
     }
+    parent = nullptr;
+    Quat parentRotation(1.0f, 0.0f, 0.0f, 0.0f);
     for (RigidBody* body : _writeOrder) {
-        body->_syncedPosition = body->node().position();
-        body->_syncedRotation = body->node().rotation();
+        const Node& node = body->node();
+        body->_syncedPosition = node.position();
+        if (!node.parent()) {
+            body->_syncedRotation = node.localRotation();
+            continue;
+        }
+        if (node.parent() != parent) {
+            parent = node.parent();
+            parentRotation = parent->rotation();
+        }
+        body->_syncedRotation = parentRotation * node.localRotation();
     }
 }
 

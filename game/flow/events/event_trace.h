@@ -33,8 +33,10 @@ inline std::string TraceText(const std::string& value) { return engine::JsonQuot
 inline std::string TraceText(std::string_view value) { return engine::JsonQuote(value); }
 inline std::string TraceText(const char* value) { return engine::JsonQuote(value ? value : ""); }
 inline std::string TraceText(const engine::Vec3& v) {
-    return engine::JsonQuote("(" + engine::FormatNumber(v.x) + ", " + engine::FormatNumber(v.y) + ", " +
-                             engine::FormatNumber(v.z) + ")");
+    std::string text("(");
+    text.append(engine::FormatNumber(v.x)).append(", ").append(engine::FormatNumber(v.y)).append(", ");
+    text.append(engine::FormatNumber(v.z)).append(")");
+    return engine::JsonQuote(text);
 }
 inline std::string TraceText(const engine::Node* node) { return engine::JsonQuote(node ? node->Path() : "null"); }
 

@@ -152,13 +152,15 @@ void SwingAndTwist(const Quat& q, float& swing, float& twist) {
 
 TEST(ChainJoint, AuthoredInATemplateItKeepsTheLinkWithinItsSwingAndTwistLimits) {
     struct Case {
-        float swingLimit;
-        float twistLimit;
-        float maxSwing;  // bounds on what is reached: a limit may be passed by one step of travel
-        float maxTwist;
-        bool limited;
+        float swingLimit;  // 180 leaves the swing free when the twist is free too
+        float twistLimit;  // 180 leaves the twist free
     };
-    for (const Case& c : {Case{30.0f, 10.0f, 34.0f, 15.0f, true}, Case{180.0f, 180.0f, 60.0f, 60.0f, false}}) {
+    // A limited motion may pass its limit by one step of travel; a free one goes well past it.
+    constexpr float kSwingPass = 4.0f;
+    constexpr float kTwistPass = 5.0f;
+    constexpr float kFreeReach = 60.0f;
+    for (const Case& c : {Case{30.0f, 10.0f}, Case{180.0f, 180.0f}, Case{30.0f, 180.0f}}) {
+        SCOPED_TRACE(::testing::Message() << "swing " << c.swingLimit << ", twist " << c.twistLimit);
         TestScene t(FixturesFolder(), kStep);
         Node& pendulum = t.Instantiate("physics/pendulum");
         auto& joint = *pendulum.Find("Bob")->GetComponent<ChainJoint>();
@@ -183,13 +185,16 @@ TEST(ChainJoint, AuthoredInATemplateItKeepsTheLinkWithinItsSwingAndTwistLimits) 
             mostStretch = std::max(mostStretch, std::abs(glm::distance(bob.position(), Vec3(0.0f, 2.0f, 0.0f)) - 1.0f));
         }
         EXPECT_LT(mostStretch, 0.03f) << "the ball and socket holds";
-        if (c.limited) {
-            EXPECT_LE(mostSwing, c.maxSwing);
-            EXPECT_LE(mostTwist, c.maxTwist);
+        if (c.swingLimit < 180.0f) {
+            EXPECT_LE(mostSwing, c.swingLimit + kSwingPass);
             EXPECT_GT(mostSwing, c.swingLimit - 3.0f) << "the push reaches the limit";
         } else {
-            EXPECT_GT(mostSwing, c.maxSwing);
-            EXPECT_GT(mostTwist, c.maxTwist);
+            EXPECT_GT(mostSwing, kFreeReach);
+        }
+        if (c.twistLimit < 180.0f) {
+            EXPECT_LE(mostTwist, c.twistLimit + kTwistPass);
+        } else {
+            EXPECT_GT(mostTwist, kFreeReach);
         }
     }
 }
