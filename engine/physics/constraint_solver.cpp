@@ -1,6 +1,7 @@
 #include "engine/physics/constraint_solver.h"
 
 #include <algorithm>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -65,6 +66,24 @@ btMatrix3x3 Skew(const btVector3& v) { return btMatrix3x3(0, -v.z(), v.y(), v.z(
 
 btMatrix3x3 Scaled(btScalar s) { return btMatrix3x3(s, 0, 0, 0, s, 0, 0, 0, s); }
 
+using Lane4 = ConstraintSolver::Lane4;
+using Columns = ConstraintSolver::Columns;
+
+Lane4 Lanes(const btVector3& v) {
+    Lane4 lanes;
+    std::memcpy(&lanes, v.m_floats, sizeof lanes);
+    return lanes;
+}
+
+void Put(btVector3& v, Lane4 lanes) { std::memcpy(v.m_floats, &lanes, sizeof lanes); }
+
+Columns ColumnsOf(const btMatrix3x3& m) {
+    return {Lane4{m[0][0], m[1][0], m[2][0], 0}, Lane4{m[0][1], m[1][1], m[2][1], 0},
+            Lane4{m[0][2], m[1][2], m[2][2], 0}};
+}
+
+Lane4 Times(const Columns& m, Lane4 v) { return m.x * v[0] + m.y * v[1] + m.z * v[2]; }
+
 bool Moves(const btSolverBody& body) { return body.m_originalBody && body.m_originalBody->getInvMass() > 0; }
 
 // Velocity of a body's point at arm from its centre, as the step began. A kinematic body
@@ -73,11 +92,6 @@ btVector3 StartVelocity(const btSolverBody& body, const btVector3& arm) {
     if (!body.m_originalBody || body.m_originalBody->isStaticOrKinematicObject()) return btVector3(0, 0, 0);
     return body.m_linearVelocity + body.m_externalForceImpulse +
            (body.m_angularVelocity + body.m_externalTorqueImpulse).cross(arm);
-}
-
-// What the solver has added to that velocity so far.
-btVector3 AddedVelocity(const btSolverBody& body, const btVector3& arm) {
-    return body.m_deltaLinearVelocity + body.m_deltaAngularVelocity.cross(arm);
 }
 
 int IslandOf(const btSolverBody& body) {
@@ -122,7 +136,8 @@ btScalar ConstraintSolver::solveSingleIteration(int iteration, btCollisionObject
 btScalar ConstraintSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
                                                          const btContactSolverInfo& info) {
     for (const Link& link : _links) {
-        if (link.impulse.length() >= link.constraint->getBreakingImpulseThreshold()) link.constraint->setEnabled(false);
+        const btVector3 impulse(link.impulse[0], link.impulse[1], link.impulse[2]);
+        if (impulse.length() >= link.constraint->getBreakingImpulseThreshold()) link.constraint->setEnabled(false);
     }
     return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, numBodies, info);
 }
@@ -266,6 +281,7 @@ void ConstraintSolver::WalkChain(int start) {
 // holds how pivot k's relative velocity answers an impulse at pivot k, the blocks beside it
 // how it answers the links it shares a body with.
 void ConstraintSolver::FactorChain(int begin, int end, btScalar fps) {
+    btMatrix3x3 inverseBefore = Scaled(0);
     for (int k = begin; k < end; ++k) {
         Link& link = _links[size_t(k)];
         const btSolverBody& a = m_tmpSolverBodyPool[link.bodyA];
@@ -275,13 +291,13 @@ void ConstraintSolver::FactorChain(int begin, int end, btScalar fps) {
         link.armB = c.armB();
         link.invMassA = link.movesA ? a.m_originalBody->getInvMass() : 0;
         link.invMassB = link.movesB ? b.m_originalBody->getInvMass() : 0;
-        link.turnA = link.movesA ? a.m_originalBody->getInvInertiaTensorWorld() * Skew(link.armA) : Scaled(0);
-        link.turnB = link.movesB ? b.m_originalBody->getInvInertiaTensorWorld() * Skew(link.armB) : Scaled(0);
-        link.impulse.setZero();
+        const btMatrix3x3 turnA = link.movesA ? a.m_originalBody->getInvInertiaTensorWorld() * Skew(link.armA) : Scaled(0);
+        const btMatrix3x3 turnB = link.movesB ? b.m_originalBody->getInvInertiaTensorWorld() * Skew(link.armB) : Scaled(0);
         const btVector3 sought = -fps * c.linearErp() * c.gap();
-        link.bias = sought - (StartVelocity(b, link.armB) - StartVelocity(a, link.armA));
+        const btVector3 bias = sought - (StartVelocity(b, link.armB) - StartVelocity(a, link.armA));
 
-        btMatrix3x3 block = Scaled(link.invMassA + link.invMassB) - Skew(link.armA) * link.turnA - Skew(link.armB) * link.turnB;
+        btMatrix3x3 block = Scaled(link.invMassA + link.invMassB) - Skew(link.armA) * turnA - Skew(link.armB) * turnB;
+        btMatrix3x3 carry = Scaled(0);
         if (k > begin) {
             // The body this link shares with the one before, and the sign each gives an impulse on it.
             const Link& before = _links[size_t(k - 1)];
@@ -289,16 +305,23 @@ void ConstraintSolver::FactorChain(int begin, int end, btScalar fps) {
             const int shared = onA ? link.bodyA : link.bodyB;
             const btScalar sign = (onA ? -1.0f : 1.0f) * (shared == before.bodyB ? 1.0f : -1.0f);
             const btScalar invMass = onA ? link.invMassA : link.invMassB;
-            const btMatrix3x3& turn = onA ? link.turnA : link.turnB;
+            const btMatrix3x3& turn = onA ? turnA : turnB;
             const btVector3& armBefore = shared == before.bodyB ? before.armB : before.armA;
             // How the pivot before answers an impulse at this one.
             const btMatrix3x3 coupling = (Scaled(invMass) - Skew(armBefore) * turn) * sign;
-            link.carry = before.inverse * coupling;
-            block -= coupling.transposeTimes(link.carry);
-        } else {
-            link.carry = Scaled(0);
+            carry = inverseBefore * coupling;
+            block -= coupling.transposeTimes(carry);
         }
-        link.inverse = block.inverse();
+        inverseBefore = block.inverse();
+        link.pointA = ColumnsOf(Skew(-link.armA));
+        link.pointB = ColumnsOf(Skew(-link.armB));
+        link.turnA = ColumnsOf(turnA);
+        link.turnB = ColumnsOf(turnB);
+        link.inverse = ColumnsOf(inverseBefore);
+        link.carry = ColumnsOf(carry);
+        link.carryBack = ColumnsOf(carry.transpose());
+        link.bias = Lanes(bias);
+        link.impulse = Lane4{0, 0, 0, 0};
     }
 }
 
@@ -307,33 +330,39 @@ btScalar ConstraintSolver::SolveChains() {
     btScalar residual = 0;
     int begin = 0;
     for (const int end : _chainEnds) {
-        btVector3 carried(0, 0, 0);
+        Lane4 carried{0, 0, 0, 0};
         for (int k = begin; k < end; ++k) {
             Link& link = _links[size_t(k)];
-            btVector3 wanted = link.bias;
-            if (link.movesB) wanted -= AddedVelocity(m_tmpSolverBodyPool[link.bodyB], link.armB);
-            if (link.movesA) wanted += AddedVelocity(m_tmpSolverBodyPool[link.bodyA], link.armA);
-            link.forward = wanted - carried * link.carry;
+            Lane4 wanted = link.bias;
+            if (link.movesB) {
+                const btSolverBody& b = m_tmpSolverBodyPool[link.bodyB];
+                wanted -= Lanes(b.m_deltaLinearVelocity) + Times(link.pointB, Lanes(b.m_deltaAngularVelocity));
+            }
+            if (link.movesA) {
+                const btSolverBody& a = m_tmpSolverBodyPool[link.bodyA];
+                wanted += Lanes(a.m_deltaLinearVelocity) + Times(link.pointA, Lanes(a.m_deltaAngularVelocity));
+            }
+            link.forward = wanted - Times(link.carryBack, carried);
             carried = link.forward;
         }
-        btVector3 after(0, 0, 0);
+        Lane4 after{0, 0, 0, 0};
         for (int k = end - 1; k >= begin; --k) {
             Link& link = _links[size_t(k)];
-            btVector3 impulse = link.inverse * link.forward;
-            if (k + 1 < end) impulse -= _links[size_t(k + 1)].carry * after;
+            Lane4 impulse = Times(link.inverse, link.forward);
+            if (k + 1 < end) impulse -= Times(_links[size_t(k + 1)].carry, after);
             after = impulse;
             link.impulse += impulse;
             if (link.movesB) {
                 btSolverBody& b = m_tmpSolverBodyPool[link.bodyB];
-                b.m_deltaLinearVelocity += impulse * link.invMassB;
-                b.m_deltaAngularVelocity += link.turnB * impulse;
+                Put(b.m_deltaLinearVelocity, Lanes(b.m_deltaLinearVelocity) + impulse * link.invMassB);
+                Put(b.m_deltaAngularVelocity, Lanes(b.m_deltaAngularVelocity) + Times(link.turnB, impulse));
             }
             if (link.movesA) {
                 btSolverBody& a = m_tmpSolverBodyPool[link.bodyA];
-                a.m_deltaLinearVelocity -= impulse * link.invMassA;
-                a.m_deltaAngularVelocity -= link.turnA * impulse;
+                Put(a.m_deltaLinearVelocity, Lanes(a.m_deltaLinearVelocity) - impulse * link.invMassA);
+                Put(a.m_deltaAngularVelocity, Lanes(a.m_deltaAngularVelocity) - Times(link.turnA, impulse));
             }
-            residual = std::max(residual, impulse.length2());
+            residual = std::max(residual, impulse[0] * impulse[0] + impulse[1] * impulse[1] + impulse[2] * impulse[2]);
         }
         begin = end;
     }

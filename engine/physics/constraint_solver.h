@@ -15,6 +15,16 @@ class ChainLinkConstraint;
 // along a chain by one link a pass, so a long chain needs many passes to stay taut. Contacts,
 // limits and other joints are solved a row at a time as in Bullet, on SSE.
 class ConstraintSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    // Four floats worked on at once; the fourth is left unused.
+    using Lane4 = float __attribute__((vector_size(16)));
+    // A 3x3 matrix by its columns, which is the form a product with a vector wants.
+    struct Columns {
+        Lane4 x;
+        Lane4 y;
+        Lane4 z;
+    };
+
 protected:
     btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                                           int numManifolds, btTypedConstraint** constraints, int numConstraints,
@@ -41,15 +51,18 @@ private:
         btScalar invMassB;
         btVector3 armA;
         btVector3 armB;
-        btMatrix3x3 turnA;  // the turn of a body per unit impulse at its pivot
-        btMatrix3x3 turnB;
-        btVector3 bias;     // pivot b's velocity from pivot a's sought, less what they had at the start
-        btVector3 impulse;  // over the step so far
+        Columns pointA;  // a body's velocity at its pivot per unit of its turn
+        Columns pointB;
+        Columns turnA;   // a body's turn per unit impulse at its pivot
+        Columns turnB;
         // The factored chain: this link's block once the links before it are taken out, inverted,
-        // and what carries a solution from this link back to the one before.
-        btMatrix3x3 inverse;
-        btMatrix3x3 carry;
-        btVector3 forward;  // the forward pass's result, for the backward pass
+        // and what carries a solution from this link back to the one before, and its transpose.
+        Columns inverse;
+        Columns carry;
+        Columns carryBack;
+        Lane4 bias;     // pivot b's velocity from pivot a's sought, less what they had at the start
+        Lane4 impulse;  // over the step so far
+        Lane4 forward;  // the forward pass's result, for the backward pass
     };
     struct BodyLinks {
         int first = -1;
