@@ -13,6 +13,8 @@ public:
     void Awake() override;
     void Start() override;
 
+    const std::vector<ElectroColorConnector*>& connectorsToHardConnect() const { return _connectorsToHardConnect; }
+
 private:
     std::vector<ElectroColorConnector*> _connectorsToHardConnect;
 };

@@ -26,6 +26,17 @@ ElectroColorConfig* ElectroColorsConfig::GetColorById(std::string_view id) const
     return nullptr;
 }
 
+std::optional<ElectroColorConfig*> ElectroColorsConfig::GetColorForArrivedColors(
+    std::span<ElectroColorConfig* const> arrived) const {
+    switch (arrived.size()) {
+        case 0: return GetColorById(kEmptyColorId);
+        case 1: return arrived[0];
+        case 2: return GetMixedColor(arrived[0], arrived[1]);
+        case 3: return GetColorById(kUnmixedColorId);
+        default: return std::nullopt;
+    }
+}
+
 ElectroColorConfig* ElectroColorsConfig::ColorAt(int index) const {
     if (index < 0 || size_t(index) >= colors.size()) return nullptr;
     return colors[size_t(index)];

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +50,11 @@ public:
     // The first row holding the pair in either order, else "White" (nullptr without one).
     ElectroColorConfig* GetMixedColor(const ElectroColorConfig* color1, const ElectroColorConfig* color2) const;
     ElectroColorConfig* GetColorById(std::string_view id) const;
+    // The colour a connector takes from the colours that reached it, each counted once: none is
+    // "Black", one is itself, two mix by the table, three make "White"; with four or more the
+    // connector keeps the colour it has (nullopt). The game's recalculation and the level solver
+    // both decide by this.
+    std::optional<ElectroColorConfig*> GetColorForArrivedColors(std::span<ElectroColorConfig* const> arrived) const;
     ElectroColorConfig* GetEmptyColor() const { return GetColorById(kEmptyColorId); }
     // The colour at index of `colors`, or nullptr outside the list.
     ElectroColorConfig* ColorAt(int index) const;

@@ -57,20 +57,13 @@ void ElectroColorsController::Recalculate() {
     _recalculationPending = false;
     RequestElectroColorsCalculation.Raise();
     if (_colorConnectorsOnStage && _config) {
-        ElectroColorConfig* black = _config->GetColorById(ElectroColorsConfig::kEmptyColorId);
-        ElectroColorConfig* white = _config->GetColorById(ElectroColorsConfig::kUnmixedColorId);
         // ColorChanged handlers may destroy objects, but removal waits for the end of the frame,
         // so the list stays as it is while it is walked.
         const std::vector<ElectroColorConnector*>& connectors = *_colorConnectorsOnStage;
         for (size_t i = 0; i < connectors.size(); ++i) {
             ElectroColorConnector* connector = connectors[i];
-            const auto& pending = connector->GetPendingColors();
-            switch (pending.size()) {
-                case 0: connector->ApplyColor(black); break;
-                case 1: connector->ApplyColor(pending[0]); break;
-                case 2: connector->ApplyColor(_config->GetMixedColor(pending[0], pending[1])); break;
-                case 3: connector->ApplyColor(white); break;
-                default: break;  // four or more colours leave the network as it was
+            if (auto color = _config->GetColorForArrivedColors(connector->GetPendingColors())) {
+                connector->ApplyColor(*color);
             }
         }
     }

@@ -12,10 +12,13 @@
 #include "engine/ui/button.h"
 #include "game/cables/attachement_point.h"
 #include "game/cables/attachement_points_controller.h"
+#include "game/cables/cable_config.h"
 #include "game/cables/cable_tip_view.h"
 #include "game/colors/electro_color_source.h"
 #include "game/colors/electro_color_source_switcher.h"
+#include "game/colors/electro_colors_config.h"
 #include "game/flow/continue_button.h"
+#include "game/flow/segment_solver.h"
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"
@@ -35,6 +38,7 @@ constexpr float kHoverTimeout = 4.0f;
 constexpr float kColorWaitTimeout = 12.0f;
 constexpr float kPlugTimeout = 2.0f;
 constexpr int kTriesPerMove = 3;
+const engine::Vec3 kHoldBack{0.0f, 0.0f, -2.0f};  // world units towards the viewer
 constexpr float kContinueDelay = 1.0f;
 constexpr float kStartDelay = 0.5f;
 constexpr float kQuitDelay = 0.5f;
@@ -106,8 +110,9 @@ void Autoplay::OnSegmentStarted(SegmentView* segment, int) {
     _step = Step::Idle;
     if (!_play || !segment) return;
     if (auto* solution = segment->GetComponent<SegmentSolution>()) _moves = solution->moves;
+    if (_moves.empty()) _moves = SolvedMoves(*segment);
     if (_moves.empty()) {
-        engine::Log::Warning("Autoplay: segment \"" + segment->node().Path() + "\" has no recorded solution");
+        engine::Log::Warning("Autoplay: segment \"" + segment->node().Path() + "\" has no solution to play");
         return;
     }
     _step = Step::Settle;
@@ -162,6 +167,15 @@ void Autoplay::OnColorSwitched() {
     if (_moveIndex >= _moves.size()) return;
     const SolutionMove& move = _moves[_moveIndex];
     if (move.waitForSource && move.waitForSource->output == move.waitForColor) _switchedToWanted = true;
+}
+
+// A board without a recorded solution is played by the solver's shortest one.
+std::vector<SolutionMove> Autoplay::SolvedMoves(SegmentView& segment) const {
+    engine::Scene* scene = _currentScene ? _currentScene() : nullptr;
+    auto* cables = scene ? scene->container().Resolve<CableConfig>() : nullptr;
+    auto* colors = scene ? scene->container().Resolve<ElectroColorsConfig>() : nullptr;
+    if (!cables || !colors) return {};
+    return SegmentSolver(*cables, *colors).Solve(segment.node()).moves;
 }
 
 std::optional<engine::Vec2> Autoplay::ScreenOf(const engine::Vec3& world) const {
@@ -263,7 +277,10 @@ void Autoplay::PlayMove(float dt) {
             return;
         }
         case Step::Hover: {
-            auto aim = ScreenOf(move.socket->GetConnectPosition());
+            // Waiting for a switching source's colour, the finger holds the tip back from the
+            // socket, where resting would let it go before the colour comes.
+            const bool holdBack = move.waitForSource && !_switchedToWanted;
+            auto aim = ScreenOf(move.socket->GetConnectPosition() + (holdBack ? kHoldBack : engine::Vec3(0.0f)));
             if (aim) engine::Input::InjectPointer(engine::PointerPhase::Held, *aim);
             _timer += dt;
             const bool ready = _chosen == move.socket && (!move.waitForSource || _switchedToWanted);

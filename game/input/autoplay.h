@@ -17,8 +17,9 @@ class AttachementPoint;
 class CableTipView;
 class SegmentView;
 
-// Plays the game by each segment's recorded solution through the real pointer, as a person
-// would: the finger goes down over the tip, moves to the socket, and lifts or rests there.
+// Plays the game by each segment's recorded solution (the solver's where none is recorded)
+// through the real pointer, as a person would: the finger goes down over the tip, moves to the
+// socket, and lifts or rests there.
 // Between stages it asks for the next stage and starts it. With a stage limit it ends the run
 // after that many stages won, whether it plays or a person does.
 class Autoplay {
@@ -53,6 +54,7 @@ private:
     template <class T>
     bool PressButton();
 
+    std::vector<SolutionMove> SolvedMoves(SegmentView& segment) const;
     void PlayMove(float dt);
     void Retry();
     std::optional<engine::Vec2> ScreenOf(const engine::Vec3& world) const;

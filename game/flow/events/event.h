@@ -1,14 +1,12 @@
 #pragma once
 #include <cstddef>
-#include <vector>
 
+#include "engine/core/handler_list.h"
 #include "game/flow/events/event_trace.h"
 
 namespace wirecity {
 
-// A list of handlers, each an (object, member function) pair compared by both, called in the
-// order added. A raise calls the list as it stood when the raise began; handlers added during
-// a raise are first called by the next one, handlers removed during it are still called.
+// A static game event: the engine's handler list, with a name that --trace-events records.
 //   static inline Event<int, bool> StageFinished{"StagesController.StageFinished"};
 //   StageFinished.Subscribe<&GoldController::OnStageFinished>(this);
 template <class... Args>
@@ -22,59 +20,26 @@ public:
 
     template <auto Method, class T>
     void Subscribe(T* instance) {
-        Detach();
-        _handlers.push_back({instance, &Thunk<Method, T>});
+        _handlers.template Subscribe<Method>(instance);
     }
 
     // Removes the most recent equal entry; does nothing when there is none.
     template <auto Method, class T>
     void Unsubscribe(T* instance) {
-        const Handler wanted{instance, &Thunk<Method, T>};
-        for (size_t i = _handlers.size(); i-- > 0;) {
-            if (_handlers[i] == wanted) {
-                Detach();
-                _handlers.erase(_handlers.begin() + std::ptrdiff_t(i));
-                return;
-            }
-        }
+        _handlers.template Unsubscribe<Method>(instance);
     }
 
     void Raise(Args... args) {
         if (_name && EventTrace::active()) EventTrace::Record(_name, {TraceText(args)...});
-        ++_raising;
-        const Handler* handlers = _handlers.data();
-        const size_t count = _handlers.size();
-        for (size_t i = 0; i < count; ++i) handlers[i].thunk(handlers[i].instance, args...);
-        if (--_raising == 0) _retired.clear();
+        _handlers.Raise(args...);
     }
 
-    size_t handlerCount() const { return _handlers.size(); }
+    size_t handlerCount() const { return _handlers.handlerCount(); }
     const char* name() const { return _name; }
 
 private:
-    struct Handler {
-        void* instance;
-        void (*thunk)(void*, Args...);
-        friend bool operator==(const Handler&, const Handler&) = default;
-    };
-
-    template <auto Method, class T>
-    static void Thunk(void* instance, Args... args) {
-        (static_cast<T*>(instance)->*Method)(args...);
-    }
-
-    // A raise in progress reads the buffer it started with: a change made meanwhile works on a
-    // copy, and the old buffer stays alive until the outermost raise returns.
-    void Detach() {
-        if (_raising == 0) return;
-        _retired.push_back(std::move(_handlers));
-        _handlers = _retired.back();
-    }
-
     const char* _name = nullptr;
-    std::vector<Handler> _handlers;
-    std::vector<std::vector<Handler>> _retired;
-    int _raising = 0;
+    engine::HandlerList<Args...> _handlers;
 };
 
 }  // namespace wirecity

@@ -9,6 +9,7 @@
 #include "game/cables/cable_layout.h"
 #include "game/cables/cable_tip_auto_attach_on_start.h"
 #include "game/colors/electro_color_hard_connector.h"
+#include "game/flow/segment_solver.h"
 #include "game/flow/stages_set.h"
 #include "game/input/segment_solution.h"
 #include "tests/game/cables/cable_test_support.h"
@@ -128,13 +129,21 @@ TEST(CableContent, EveryStageBoardHasItsCollidersSocketsAndASolutionWithinReach)
             EXPECT_NE(point->assosiatedConnector, nullptr) << path << " " << point->node().Path();
             EXPECT_NE(point->GetAssosiatedRigidbody(), nullptr) << path << " " << point->node().Path();
         }
-        auto* solution = root.GetComponent<SegmentSolution>();
-        ASSERT_NE(solution, nullptr) << path;
-        ASSERT_FALSE(solution->moves.empty()) << path;
+        // The recorded solution, or the solver's where none is recorded.
+        std::vector<SolutionMove> moves;
+        if (auto* solution = root.GetComponent<SegmentSolution>()) moves = solution->moves;
+        if (moves.empty()) moves = SegmentSolver(t.cableConfig, *t.colors).Solve(root).moves;
+        ASSERT_FALSE(moves.empty()) << path;
         std::set<const AttachementPoint*> taken;
-        for (const SolutionMove& move : solution->moves) {
+        for (const SolutionMove& move : moves) {
             ASSERT_NE(move.tip, nullptr) << path;
             ASSERT_NE(move.socket, nullptr) << path;
+            // A tip taken out of a switching source and put back waits there for a colour.
+            auto* start = move.tip->GetComponent<CableTipAutoAttachOnStart>();
+            if (start && start->targetPoint == move.socket) {
+                EXPECT_NE(move.waitForSource, nullptr) << path;
+                continue;
+            }
             EXPECT_NE(move.tip->attachementPoint->IsMale(), move.socket->IsMale()) << path;
             EXPECT_TRUE(taken.insert(move.socket).second) << path << ": a socket taken twice";
             EXPECT_EQ(move.waitForSource == nullptr, move.waitForColor == nullptr) << path;

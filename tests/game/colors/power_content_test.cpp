@@ -74,6 +74,9 @@ TEST(PowerContent, EveryStageBoardIsWonByPluggingItsCablesAsItsSolutionSays) {
             EXPECT_TRUE(target->IsTargetAchieved()) << path << " " << target->node().name() << " gets "
                                                     << PowerScene::IdOf(*target->baseConnector());
         }
+        // One board at a time, as in play: a world holding every board at once outgrows the
+        // physics' pool of contacts.
+        t.scene().Destroy(root);
     }
 }
 

@@ -1,9 +1,13 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/scene/node.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/scene.h"
 #include "game/cables/attachement_point.h"
+#include "game/cables/cable_config.h"
 #include "game/cables/cable_tip_auto_attach_on_start.h"
 #include "game/cables/cable_tip_view.h"
 #include "game/colors/electro_color_connector.h"
@@ -12,6 +16,7 @@
 #include "game/colors/electro_colors_controller.h"
 #include "game/economy/skins_config.h"
 #include "game/flow/events/event.h"
+#include "game/flow/segment_solver.h"
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_config.h"
 #include "game/flow/segments_controller.h"
@@ -70,21 +75,38 @@ public:
 
     // Joins the connectors as the board stands once solved: every cable tip that plugs in at the
     // start, and every move of the segment's recorded solution, with the colours it waits for.
+    // Joins the connectors as the board's recorded solution plugs them, or the solver's where
+    // none is recorded; a tip that moves leaves the socket it started in.
     static void PlugBySolution(SegmentView& segment) {
         auto connectorOf = [](AttachementPoint* point) { return point ? point->assosiatedConnector : nullptr; };
-        auto link = [](ElectroColorConnector* a, ElectroColorConnector* b) {
-            if (a && b) Link(*a, *b);
-        };
+        std::map<CableTipView*, AttachementPoint*> pluggedAtStart;
         for (auto* plug : segment.node().GetComponentsInChildren<CableTipAutoAttachOnStart>()) {
             auto* tip = plug->GetComponent<CableTipView>();
-            if (tip) link(connectorOf(tip->attachementPoint), connectorOf(plug->targetPoint));
+            auto* a = tip ? connectorOf(tip->attachementPoint) : nullptr;
+            auto* b = connectorOf(plug->targetPoint);
+            if (!a || !b) continue;
+            Link(*a, *b);
+            pluggedAtStart[tip] = plug->targetPoint;
         }
-        if (auto* solution = segment.GetComponent<SegmentSolution>()) {
-            for (const SolutionMove& move : solution->moves) {
-                if (move.tip) link(connectorOf(move.tip->attachementPoint), connectorOf(move.socket));
-                // The player waits for a switching source to show this colour.
-                if (move.waitForSource && move.waitForColor) move.waitForSource->ChangeSourceColor(move.waitForColor);
+        std::vector<SolutionMove> moves;
+        if (auto* solution = segment.GetComponent<SegmentSolution>()) moves = solution->moves;
+        if (moves.empty()) {
+            engine::Resources& resources = segment.node().scene().resources();
+            moves = SegmentSolver(resources.Load<CableConfig>("configs/cables"),
+                                  resources.Load<ElectroColorsConfig>("configs/electro_colors"))
+                        .Solve(segment.node())
+                        .moves;
+        }
+        for (const SolutionMove& move : moves) {
+            if (!move.tip) continue;
+            auto* tipConnector = connectorOf(move.tip->attachementPoint);
+            auto start = pluggedAtStart.find(move.tip);
+            if (start != pluggedAtStart.end() && start->second != move.socket && tipConnector) {
+                if (auto* old = connectorOf(start->second)) Unlink(*tipConnector, *old);
             }
+            if (auto* socket = connectorOf(move.socket); tipConnector && socket) Link(*tipConnector, *socket);
+            // The player waits for a switching source to show this colour.
+            if (move.waitForSource && move.waitForColor) move.waitForSource->ChangeSourceColor(move.waitForColor);
         }
     }
 

@@ -15,7 +15,11 @@
 namespace wirecity {
 namespace {
 
-constexpr int kAuthoredStages = 5;
+// Every stage of the set a fresh player gets.
+int AuthoredStages() {
+    std::ifstream in(std::string(WIRECITY_SOURCE_DIR) + "/content/stages/sets/control.json");
+    return int(nlohmann::json::parse(in).at("stages").size());
+}
 
 int RunGame(const std::string& arguments, std::string& output) {
     const std::string command = std::string(WIRECITY_BINARY_DIR) + "/wirecity " + arguments + " 2>&1";
@@ -27,13 +31,15 @@ int RunGame(const std::string& arguments, std::string& output) {
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
-TEST(Autoplay, AFreshProfileWinsEveryAuthoredStageByTheRecordedSolutions) {
+TEST(Autoplay, AFreshProfileWinsEveryAuthoredStage) {
+    const int authoredStages = AuthoredStages();
+    ASSERT_GE(authoredStages, 12);
     const auto folder = std::filesystem::temp_directory_path() / ("wirecity-autoplay-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::string output;
     const int status = RunGame("--headless --profile " + (folder / "profile").string() + " --autoplay --stages " +
-                                   std::to_string(kAuthoredStages) + " --frames 60000 --trace-events " +
+                                   std::to_string(authoredStages) + " --frames 100000 --trace-events " +
                                    (folder / "t.jsonl").string(),
                                output);
     ASSERT_EQ(status, 0) << output;
@@ -49,14 +55,14 @@ TEST(Autoplay, AFreshProfileWinsEveryAuthoredStageByTheRecordedSolutions) {
         else ++lost;
     }
     std::set<std::string> expected;
-    for (int i = 0; i < kAuthoredStages; ++i) expected.insert(std::to_string(i));
+    for (int i = 0; i < authoredStages; ++i) expected.insert(std::to_string(i));
     EXPECT_EQ(won, expected);
     EXPECT_EQ(lost, 0);
 
     std::string error;
     auto store = engine::SqliteStore::Open(folder / "profile", error);
     ASSERT_TRUE(store) << error;
-    EXPECT_EQ(store->FindInt("Stage"), kAuthoredStages);
+    EXPECT_EQ(store->FindInt("Stage"), authoredStages);
     const std::string log = [&] {
         std::ifstream file(folder / "profile/log.txt");
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());

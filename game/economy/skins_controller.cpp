@@ -1,0 +1,134 @@
+#include "game/economy/skins_controller.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/scene/container.h"
+#include "engine/scene/type_registry.h"
+#include "engine/storage/key_value_store.h"
+#include "game/economy/skins_config.h"
+#include "game/flow/segment_view.h"
+#include "game/flow/segments_controller.h"
+
+namespace wirecity {
+
+ENGINE_REGISTER_COMPONENT(SkinsController);
+
+void SkinsController::Inject(engine::Container& container) {
+    _config = container.Resolve<SkinsConfig>();
+    _store = container.Resolve<engine::KeyValueStore>();
+}
+
+void SkinsController::Awake() {
+    static const std::vector<SkinConfig*> kNoSkins;
+    static const std::vector<int> kNoNumbers;
+    _cable = {SkinType::Cable,
+              _config ? &_config->cableSkins : &kNoSkins,
+              _config ? &_config->cableSkinsUnlockOrder : &kNoNumbers,
+              _config ? &_config->cableSkinPrices : &kNoNumbers,
+              "SelectedCableSkin",
+              "UnlockedCableSkins"};
+    _powerBox = {SkinType::PowerBox,
+                 _config ? &_config->powerBoxSkins : &kNoSkins,
+                 _config ? &_config->powerBoxSkinsUnlockOrder : &kNoNumbers,
+                 _config ? &_config->powerBoxSkinPrices : &kNoNumbers,
+                 "SelectedPowerBoxSkin",
+                 "UnlockedPowerBoxSkins"};
+    for (Kind* kind : {&_cable, &_powerBox}) {
+        kind->currentId = _store ? _store->GetInt(kind->selectedKey, 0) : 0;
+        kind->unlockedAmount = _store ? _store->GetInt(kind->unlockedKey, 1) : 1;
+    }
+    SegmentsController::SegmentsSpawned.Subscribe<&SkinsController::OnSegmentsSpawned>(this);
+}
+
+void SkinsController::OnDestroy() {
+    SegmentsController::SegmentsSpawned.Unsubscribe<&SkinsController::OnSegmentsSpawned>(this);
+}
+
+void SkinsController::Start() {
+    Refresh(_cable);
+    Refresh(_powerBox);
+    RequestSkinApply.Raise(_cable.currentId, _cable.current);
+    RequestSkinApply.Raise(_powerBox.currentId, _powerBox.current);
+}
+
+void SkinsController::OnSegmentsSpawned(const std::vector<SegmentView*>&) {
+    if (!_cable.current) return;
+    RequestSkinApply.Raise(_cable.currentId, _cable.current);
+    RequestSkinApply.Raise(_powerBox.currentId, _powerBox.current);
+}
+
+void SkinsController::OnSkinPurchaseRequested(SkinType skinType) {
+    if (Kind* kind = KindOf(skinType)) UnlockNext(*kind);
+}
+
+void SkinsController::OnSkinSelectRequested(int skinId, SkinType skinType) {
+    if (Kind* kind = KindOf(skinType)) Select(*kind, skinId);
+}
+
+void SkinsController::OnDebugSkinsRequested() {
+    for (Kind* kind : {&_cable, &_powerBox}) {
+        kind->unlockedAmount = static_cast<int>(kind->skins->size());
+        Refresh(*kind);
+    }
+    Select(_cable, _cable.currentId);
+    Select(_powerBox, _powerBox.currentId);
+}
+
+SkinsController::Kind* SkinsController::KindOf(SkinType type) {
+    if (type == SkinType::Cable) return &_cable;
+    if (type == SkinType::PowerBox) return &_powerBox;
+    return nullptr;
+}
+
+void SkinsController::Refresh(Kind& kind) {
+    for (SkinConfig* skin : *kind.skins) skin->SetUnlockedState(false);
+    const int owned = std::min(kind.unlockedAmount, static_cast<int>(kind.unlockOrder->size()));
+    for (int i = 0; i < owned; ++i) {
+        for (SkinConfig* skin : *kind.skins) {
+            if (skin->skinId == (*kind.unlockOrder)[i]) skin->SetUnlockedState(true);
+        }
+    }
+    SkinConfig* selected = FindSkin(kind, kind.currentId);
+    if (selected && !selected->IsUnlocked()) kind.currentId = 0;  // the saved key keeps its value
+    if (SkinConfig* current = FindSkin(kind, kind.currentId)) kind.current = current;
+    SkinCostChanged.Raise(PriceOf(kind), kind.type);
+}
+
+void SkinsController::UnlockNext(Kind& kind) {
+    // The unlock order has no entry past the last skin: a purchase then would read past it.
+    if (kind.unlockedAmount >= static_cast<int>(kind.unlockOrder->size())) {
+        engine::Log::Warning("SkinsController: every skin of this kind is owned already; nothing to buy");
+        return;
+    }
+    RequestPayment.Raise(PriceOf(kind), kind.type);
+    ++kind.unlockedAmount;
+    if (_store) _store->SetInt(kind.unlockedKey, kind.unlockedAmount);
+    Refresh(kind);
+    const int id = (*kind.unlockOrder)[kind.unlockedAmount - 1];
+    SkinUnlocked.Raise(id, FindSkin(kind, id));
+}
+
+void SkinsController::Select(Kind& kind, int skinId) {
+    SkinConfig* skin = FindSkin(kind, skinId);
+    if (!skin || !skin->IsUnlocked()) return;
+    kind.currentId = skinId;
+    Refresh(kind);
+    SkinChanged.Raise(kind.currentId, kind.current);
+    RequestSkinApply.Raise(kind.currentId, kind.current);
+    if (_store) _store->SetInt(kind.selectedKey, skinId);
+}
+
+SkinConfig* SkinsController::FindSkin(const Kind& kind, int skinId) const {
+    for (SkinConfig* skin : *kind.skins) {
+        if (skin->skinId == skinId) return skin;
+    }
+    return nullptr;
+}
+
+int SkinsController::PriceOf(const Kind& kind) {
+    if (kind.prices->empty()) return 0;
+    return (*kind.prices)[static_cast<size_t>(kind.unlockedAmount) % kind.prices->size()];
+}
+
+}  // namespace wirecity
