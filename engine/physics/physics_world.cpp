@@ -141,6 +141,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : _scene(scene), _bullet(std::make_uniq
     _bullet->dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &_bullet->boxSphere);
     _bullet->world.getPairCache()->setOverlapFilterCallback(&_bullet->filter);
     _bullet->world.setGravity(ToBt(_gravity));
+    // Chains hold exactly in each pass; the passes are for a limit or contact pulling on a chain.
     _bullet->world.getSolverInfo().m_numIterations = 13;
     _dt = Time::fixedDeltaTime;
 }
