@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <iostream>
 #include <system_error>
 #include <thread>
@@ -9,6 +11,7 @@
 #include <SDL.h>
 
 #include "engine/app/screen.h"
+#include "engine/app/script.h"
 #include "engine/app/window.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -22,6 +25,15 @@
 namespace engine {
 
 namespace {
+
+bool ReadWholeFile(const std::filesystem::path& file, std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return true;
+}
 
 std::filesystem::path ContentFolderOf(const Options& options) {
     if (!options.content.empty()) return options.content;
@@ -78,12 +90,33 @@ Application::~Application() {
 }
 
 void Application::Frame(float seconds) {
+    if (_script) _script->Tick(seconds);
     for (auto& hook : onFrame) hook(seconds);
     _loop.Tick(seconds);
     ++_framesRun;
 }
 
+bool Application::RequestScreenshot(std::filesystem::path file) {
+    if (_options.headless) return false;
+    _screenshotRequests.push_back(std::move(file));
+    return true;
+}
+
 void Application::Run(const std::string& firstScene) {
+    if (!_options.script.empty()) {
+        std::string text;
+        if (!ReadWholeFile(_options.script, text)) throw LoadError(_options.script.string(), "", "a script file that can be read");
+        auto commands = ParseScript(text, _options.script.string());
+        if (_options.headless) {
+            for (const ScriptCommand& c : commands) {
+                if (c.kind == ScriptCommand::Kind::Screenshot) {
+                    throw LoadError(_options.script.string(), std::string("line ").append(std::to_string(c.line)),
+                                    "a window to take a screenshot of; drop --headless");
+                }
+            }
+        }
+        _script = std::make_unique<ScriptRunner>(*this, std::move(commands), _options.script.string());
+    }
     _scenes.LoadNow(firstScene);
     if (_options.headless) RunHeadless();
     else RunRealTime();
@@ -99,6 +132,11 @@ void Application::RenderFrame(Scene& scene) {
     _pipeline->Render(scene, width, height);
     // The picture is read before it is shown: after the swap the back buffer is undefined.
     const bool lastFrame = _options.frames && _framesRun + 1 == *_options.frames;
+    for (const auto& file : _screenshotRequests) {
+        if (WritePng(file, width, height, _pipeline->ReadPixels(width, height))) Log::Info("Screenshot " + file.string());
+        else Log::Error("Cannot write the screenshot " + file.string());
+    }
+    _screenshotRequests.clear();
     if (lastFrame && !_options.screenshot.empty()) {
         _screenshotWritten = WritePng(_options.screenshot, width, height, _pipeline->ReadPixels(width, height));
         if (_screenshotWritten) Log::Info("Screenshot " + _options.screenshot.string());

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class ScriptRunner;
+
 class RenderPipeline;
 class Window;
 
@@ -57,6 +59,8 @@ public:
     void Run(const std::string& firstScene);
     void Quit() { _quit = true; }
     bool quitRequested() const { return _quit; }
+    // Writes a PNG of the next frame drawn; false in a run without a window.
+    bool RequestScreenshot(std::filesystem::path file);
     // Whether --screenshot was written after the last frame.
     bool screenshotWritten() const { return _screenshotWritten; }
 
@@ -80,6 +84,8 @@ private:
     std::unique_ptr<Window> _window;
     std::unique_ptr<RenderPipeline> _pipeline;
     int _framesRun = 0;
+    std::vector<std::filesystem::path> _screenshotRequests;
+    std::unique_ptr<ScriptRunner> _script;
     bool _screenshotWritten = false;
 };
 

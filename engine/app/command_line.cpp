@@ -31,6 +31,9 @@ std::string CommandLineHelp() {
         "  --seed N             seed the random numbers, to repeat a run\n"
         "  --trace-events FILE  write every game event raised, one JSON line each\n"
         "  --screenshot FILE    write a PNG of the frame after --frames N, stepping by --dt\n"
+        "  --script FILE        play a script: one command a line, such as\n"
+        "                       \"at 1.5s tap Main/Canvas/MainMenu/StartButton\", \"at 3s drag A B\",\n"
+        "                       \"at 10s key 27\", \"at 12s screenshot out.png\", \"at 14s quit\"\n"
         "  --scene NAME         start in another scene, such as demo/showcase\n"
         "  --autoplay           play every board by its recorded solution, through the pointer\n"
         "  --stages N           end the run after N stages won\n"
@@ -65,7 +68,7 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
             if (!ParseNumber(*v, n) || n < 1) return CommandLineError{"option --stages needs a whole number of 1 or more, not \"" + *v + "\""};
             o.stages = n;
         } else if (a == "--profile" || a == "--content" || a == "--settings" || a == "--trace-events" ||
-                   a == "--screenshot" || a == "--scene") {
+                   a == "--screenshot" || a == "--scene" || a == "--script") {
             auto v = value("a value");
             if (!v || v->empty()) return missing(a == "--scene" ? "a scene name" : "a path");
             if (a == "--profile") o.profile = *v;
@@ -73,6 +76,7 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
             else if (a == "--settings") o.settings = *v;
             else if (a == "--trace-events") o.traceEvents = *v;
             else if (a == "--screenshot") o.screenshot = *v;
+            else if (a == "--script") o.script = *v;
             else o.scene = *v;
         } else if (a == "--windowed") {
             auto v = value("WxH");

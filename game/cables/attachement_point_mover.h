@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/component.h"
+#include "game/flow/reseting_controller.h"
 
 namespace wirecity {
 
@@ -8,7 +9,7 @@ class AttachementPointsConfig;
 
 // Slides the socket below it back and forth along its parent's forward axis while it is free;
 // it stops where it is when a tip plugs in and goes on when the tip leaves.
-class AttachementPointMover final : public engine::Component {
+class AttachementPointMover final : public engine::Component, public IResetable {
 public:
     float moveDistance = 0.4f;
     float timeOffset = 0.0f;  // radians
@@ -26,7 +27,7 @@ public:
     void Update(float dt) override;
 
     // Back to the start of the slide, moving.
-    void ResetObject();
+    void ResetObject() override;
     bool isMoving() const { return _isMoving; }
 
 private:

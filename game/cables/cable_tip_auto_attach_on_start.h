@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/component.h"
+#include "game/flow/reseting_controller.h"
 
 namespace wirecity {
 
@@ -8,7 +9,7 @@ class CableTipView;
 
 // Plugs a tip into its authored socket shortly after the tip starts running, and again after
 // a segment reset.
-class CableTipAutoAttachOnStart final : public engine::Component {
+class CableTipAutoAttachOnStart final : public engine::Component, public IResetable {
 public:
     AttachementPoint* targetPoint = nullptr;
 
@@ -17,7 +18,7 @@ public:
     void Awake() override;
     void Update(float dt) override;
 
-    void ResetObject();
+    void ResetObject() override;
     bool connected() const { return _connected; }
 
 private:

@@ -9,6 +9,7 @@
 #include "engine/scene/type_registry.h"
 #include "engine/storage/key_value_store.h"
 #include "game/flow/continue_button.h"
+#include "game/flow/reseting_controller.h"
 #include "game/flow/segments_config.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_set.h"
@@ -39,6 +40,7 @@ void StagesController::Awake() {
     ContinueButton::RequestNextStage.Subscribe<&StagesController::OnNextStageRequested>(this);
     SegmentsController::SegmentsProgressChanged.Subscribe<&StagesController::OnProgressChanged>(this);
     SegmentsController::AllSegmentsFinished.Subscribe<&StagesController::OnAllSegmentsFinished>(this);
+    ResetingController::SegmentRestarted.Subscribe<&StagesController::OnSegmentReset>(this);
 }
 
 void StagesController::OnDestroy() {
@@ -46,6 +48,7 @@ void StagesController::OnDestroy() {
     ContinueButton::RequestNextStage.Unsubscribe<&StagesController::OnNextStageRequested>(this);
     SegmentsController::SegmentsProgressChanged.Unsubscribe<&StagesController::OnProgressChanged>(this);
     SegmentsController::AllSegmentsFinished.Unsubscribe<&StagesController::OnAllSegmentsFinished>(this);
+    ResetingController::SegmentRestarted.Unsubscribe<&StagesController::OnSegmentReset>(this);
 }
 
 void StagesController::Start() {

@@ -11,13 +11,16 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/type_registry.h"
+#include "engine/ui/ui_system.h"
 #include "game/cables/attachement_point.h"
 #include "game/cables/attachement_points_controller.h"
 #include "game/cables/cable_config.h"
 #include "game/cables/cable_tip_view.h"
+#include "game/flow/reseting_controller.h"
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_controller.h"
 #include "game/input/input_config.h"
+#include "game/ui/settings_window.h"
 
 namespace wirecity {
 
@@ -47,6 +50,8 @@ void InputController::Awake() {
     SegmentsController::SegmentStarted.Subscribe<&InputController::OnSegmentStarted>(this);
     SegmentsController::SegmentsSpawned.Subscribe<&InputController::OnSegmentsSpawned>(this);
     SegmentsController::SegmentFinished.Subscribe<&InputController::OnSegmentFinished>(this);
+    SettingsWindow::RequestInputBlock.Subscribe<&InputController::OnInputBlockRequested>(this);
+    ResetingController::SegmentRestarted.Subscribe<&InputController::OnSegmentRestarted>(this);
 }
 
 void InputController::OnDestroy() {
@@ -55,6 +60,8 @@ void InputController::OnDestroy() {
     SegmentsController::SegmentStarted.Unsubscribe<&InputController::OnSegmentStarted>(this);
     SegmentsController::SegmentsSpawned.Unsubscribe<&InputController::OnSegmentsSpawned>(this);
     SegmentsController::SegmentFinished.Unsubscribe<&InputController::OnSegmentFinished>(this);
+    SettingsWindow::RequestInputBlock.Unsubscribe<&InputController::OnInputBlockRequested>(this);
+    ResetingController::SegmentRestarted.Unsubscribe<&InputController::OnSegmentRestarted>(this);
 }
 
 void InputController::Update(float dt) {
@@ -84,6 +91,8 @@ void InputController::HandleRaycasts(float dt) {
     const engine::PointerPhase phase = engine::Input::pointerPhase();
     const engine::Vec2 pointer = engine::Input::pointerPosition();
     if (phase == engine::PointerPhase::Began) {
+        // A touch that lands on a button or a panel is the interface's, not the board's.
+        if (scene().System<engine::UiSystem>().PointerOverInterface()) return;
         auto hit = RaycastThroughPointer(_movementLayerMask);
         if (!hit) return;
         _hitPoint = hit->point;

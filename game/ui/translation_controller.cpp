@@ -7,6 +7,7 @@
 #include "engine/scene/container.h"
 #include "engine/scene/type_registry.h"
 #include "engine/storage/key_value_store.h"
+#include "engine/ui/button.h"
 
 namespace wirecity {
 
@@ -91,6 +92,24 @@ void TranslationController::Step(int direction) {
     const int count = static_cast<int>(languages.size());
     const int index = (static_cast<int>(it - languages.begin()) + direction + count) % count;
     ChangeLanguage(languages[index]);
+}
+
+void TranslationNextLanguageButton::Awake() {
+    _button = GetComponent<engine::Button>();
+    if (_button) _button->onClick.Subscribe<&TranslationNextLanguageButton::OnClick>(this);
+}
+
+void TranslationNextLanguageButton::OnDestroy() {
+    if (_button) _button->onClick.Unsubscribe<&TranslationNextLanguageButton::OnClick>(this);
+}
+
+void TranslationPreviousLanguageButton::Awake() {
+    _button = GetComponent<engine::Button>();
+    if (_button) _button->onClick.Subscribe<&TranslationPreviousLanguageButton::OnClick>(this);
+}
+
+void TranslationPreviousLanguageButton::OnDestroy() {
+    if (_button) _button->onClick.Unsubscribe<&TranslationPreviousLanguageButton::OnClick>(this);
 }
 
 }  // namespace wirecity

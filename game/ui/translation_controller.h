@@ -7,6 +7,7 @@
 #include "game/ui/translation_config.h"
 
 namespace engine {
+class Button;
 class Device;
 class KeyValueStore;
 }  // namespace engine
@@ -48,11 +49,27 @@ private:
 class TranslationNextLanguageButton final : public engine::Component {
 public:
     static inline Event<> RequestNextLanguage{"TranslationNextLanguageButton.RequestNextLanguage"};
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnClick() { RequestNextLanguage.Raise(); }
+
+    engine::Button* _button = nullptr;
 };
 
 class TranslationPreviousLanguageButton final : public engine::Component {
 public:
     static inline Event<> RequestPreviousLanguage{"TranslationPreviousLanguageButton.RequestPreviousLanguage"};
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnClick() { RequestPreviousLanguage.Raise(); }
+
+    engine::Button* _button = nullptr;
 };
 
 }  // namespace wirecity

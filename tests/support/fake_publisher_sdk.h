@@ -24,6 +24,8 @@ public:
     std::map<std::string, std::string, std::less<>> remoteValues;
     bool consumesBackPress = false;
     bool offerPrivacySettings = false;
+    bool sdkReady = true;
+    int privacySettingsOpened = 0;
 
     std::vector<Report> reports;
     std::vector<std::string> shownAdverts;       // locations, in order
@@ -80,9 +82,9 @@ public:
     }
     bool ConsumeBackPress() override { return consumesBackPress; }
     void ShowRateUsPopup() override {}
-    bool IsSdkReady() const override { return true; }
+    bool IsSdkReady() const override { return sdkReady; }
     bool ShouldOfferPrivacySettings() const override { return offerPrivacySettings; }
-    void OpenPrivacySettings() override {}
+    void OpenPrivacySettings() override { ++privacySettingsOpened; }
 };
 
 }  // namespace wirecity::testing

@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+
+#include "engine/scene/component.h"
+
+namespace engine {
+class Button;
+class Device;
+}  // namespace engine
+
+namespace wirecity {
+
+class Window;
+
+// Opens its address in the device's browser when clicked.
+class OpenUrlButton final : public engine::Component {
+public:
+    std::string url;
+
+    void Reflect(engine::FieldVisitor& v) override { v("url", url); }
+    void Inject(engine::Container& container) override;
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnClick();
+
+    engine::Button* _button = nullptr;
+    engine::Device* _device = nullptr;
+};
+
+// Opens or closes a window when clicked: the settings button, a close button.
+class WindowButton final : public engine::Component {
+public:
+    enum class Action { Open, Close, Toggle };
+
+    Window* targetWindow = nullptr;
+    Action action = Action::Open;
+
+    void Reflect(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnClick();
+
+    engine::Button* _button = nullptr;
+};
+
+}  // namespace wirecity

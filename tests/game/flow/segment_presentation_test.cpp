@@ -1,0 +1,92 @@
+// What shows inside and around a segment: tutorial texts, finish sparks, the reset's objects.
+#include <gtest/gtest.h>
+
+#include "engine/render/particle_system.h"
+#include "game/flow/reset_buttons.h"
+#include "game/flow/reseting_controller.h"
+#include "game/flow/segment_finished_particles.h"
+#include "game/flow/segment_view.h"
+#include "game/flow/segments_controller.h"
+#include "game/flow/stages_controller.h"
+#include "game/flow/tutorial_3d_text.h"
+#include "tests/support/test_scene.h"
+
+namespace wirecity {
+namespace {
+
+using testing::TestScene;
+
+SegmentView& MakeSegment(TestScene& scene, const std::string& name) {
+    return scene.scene().CreateNode(name).AddComponent<SegmentView>();
+}
+
+TEST(Tutorial3DText, ShowsWhenItsSegmentStartsAndIsGonePastTheTutorialStages) {
+    struct Case {
+        int stage;
+        bool shown;
+    };
+    for (const Case c : {Case{10, true}, Case{11, false}}) {
+        TestScene scene;
+        TutorialConfig config;  // up to stage 10
+        scene.scene().container().Register(config);
+        SegmentView& own = MakeSegment(scene, "Segment1");
+        SegmentView& other = MakeSegment(scene, "Segment0");
+        engine::Node& text = scene.scene().CreateNode("Hint", &own.node());
+        text.AddComponent<Tutorial3DText>();
+        scene.Step();
+        EXPECT_FALSE(text.activeSelf());
+        StagesController::StageStarted.Raise(c.stage);
+        SegmentsController::SegmentStarted.Raise(&other, 0);
+        scene.Step();
+        if (c.shown) {
+            EXPECT_FALSE(text.activeSelf());
+        }
+        SegmentsController::SegmentStarted.Raise(&own, 1);
+        scene.Step();
+        EXPECT_EQ(own.node().childCount(), c.shown ? 1u : 0u) << c.stage;
+        if (c.shown) {
+            EXPECT_TRUE(text.activeSelf());
+        }
+    }
+}
+
+TEST(SegmentFinishedParticles, BurstBetweenATenthAndThreeTenthsOfASecondAfterAFinish) {
+    for (const bool neonCamera : {false, true}) {
+        TestScene scene(testing::ContentFolder(), 0.01f);
+        if (neonCamera) scene.store().SetInt("DEBUG_NEONCAMERA", 1);
+        engine::Node& node = scene.scene().CreateNode("Sparks");
+        auto& sparks = node.AddComponent<engine::ParticleSystem>([](engine::ParticleSystem& p) { p.playOnAwake = false; });
+        auto& controller = node.AddComponent<SegmentFinishedParticleSystemController>();
+        SegmentView& segment = MakeSegment(scene, "Segment0");
+        controller.OnSegmentFinished(&segment, 0);
+        scene.StepSeconds(0.09f);
+        EXPECT_FALSE(sparks.isPlaying());
+        scene.StepSeconds(0.22f);
+        EXPECT_EQ(sparks.isPlaying(), !neonCamera);
+    }
+}
+
+// A segment object that says when it is put back.
+class NoteReset final : public engine::Component, public IResetable {
+public:
+    void ResetObject() override { ++resets; }
+    int resets = 0;
+};
+
+TEST(ResetingController, TakesTheObjectsOfEachSegmentAsItStarts) {
+    TestScene scene;
+    auto& controller = scene.Spawn<ResetingController>("Reseting");
+    SegmentView& first = MakeSegment(scene, "Segment0");
+    auto& a = scene.scene().CreateNode("Cable", &first.node()).AddComponent<NoteReset>();
+    SegmentView& second = MakeSegment(scene, "Segment1");
+    auto& b = scene.scene().CreateNode("Cable", &second.node()).AddComponent<NoteReset>();
+    SegmentsController::SegmentStarted.Raise(&first, 0);
+    EXPECT_EQ(controller.resetableCount(), 1u);
+    SegmentsController::SegmentStarted.Raise(&second, 1);
+    ResetSegmentButton::ResetSegmentRequested.Raise();
+    EXPECT_EQ(a.resets, 0);  // the earlier segment is left as it is
+    EXPECT_EQ(b.resets, 1);
+}
+
+}  // namespace
+}  // namespace wirecity
