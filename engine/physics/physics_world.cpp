@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -12,6 +9,7 @@
 
 #include "engine/physics/bullet_bridge.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/constraint_solver.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/layers.h"
@@ -120,116 +118,6 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     }
 };
 
-#if defined(__SSE2__)
-// The solver's innermost step, one row of a joint or contact, on SSE. Bullet ships it only for
-// builds that turn SSE on, which the system library does not, and a rope has hundreds of rows
-// solved fifteen times a step. Same sums as Bullet's own rows, in a different order.
-__m128 Load(const btVector3& v) { return _mm_loadu_ps(v.m_floats); }
-
-void Store(btVector3& v, __m128 value) { _mm_storeu_ps(v.m_floats, value); }
-
-// x + y + z of v; w is left out.
-btScalar SumXyz(__m128 v) {
-    const __m128 y = _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1));
-    const __m128 z = _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2));
-    return _mm_cvtss_f32(_mm_add_ss(_mm_add_ss(v, y), z));
-}
-
-void Apply(btSolverBody& body, const btVector3& linear, const btVector3& angular, __m128 impulse) {
-    if (!body.m_originalBody) return;
-    const __m128 push = _mm_mul_ps(_mm_mul_ps(Load(linear), Load(body.internalGetInvMass())), impulse);
-    Store(body.internalGetDeltaLinearVelocity(),
-          _mm_add_ps(Load(body.internalGetDeltaLinearVelocity()), _mm_mul_ps(push, Load(body.m_linearFactor))));
-    Store(body.internalGetDeltaAngularVelocity(),
-          _mm_add_ps(Load(body.internalGetDeltaAngularVelocity()),
-                     _mm_mul_ps(Load(angular), _mm_mul_ps(impulse, Load(body.m_angularFactor)))));
-}
-
-template <bool kUpperLimit>
-btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-    const __m128 relative =
-        _mm_add_ps(_mm_add_ps(_mm_mul_ps(Load(c.m_contactNormal1), Load(a.internalGetDeltaLinearVelocity())),
-                              _mm_mul_ps(Load(c.m_relpos1CrossNormal), Load(a.internalGetDeltaAngularVelocity()))),
-                   _mm_add_ps(_mm_mul_ps(Load(c.m_contactNormal2), Load(b.internalGetDeltaLinearVelocity())),
-                              _mm_mul_ps(Load(c.m_relpos2CrossNormal), Load(b.internalGetDeltaAngularVelocity()))));
-    const btScalar applied = c.m_appliedImpulse;
-    btScalar delta = c.m_rhs - applied * c.m_cfm - SumXyz(relative) * c.m_jacDiagABInv;
-    const btScalar sum = applied + delta;
-    if (sum < c.m_lowerLimit) {
-        delta = c.m_lowerLimit - applied;
-        c.m_appliedImpulse = c.m_lowerLimit;
-    } else if (kUpperLimit && sum > c.m_upperLimit) {
-        delta = c.m_upperLimit - applied;
-        c.m_appliedImpulse = c.m_upperLimit;
-    } else {
-        c.m_appliedImpulse = sum;
-    }
-    const __m128 impulse = _mm_set1_ps(delta);
-    Apply(a, c.m_contactNormal1, c.m_angularComponentA, impulse);
-    Apply(b, c.m_contactNormal2, c.m_angularComponentB, impulse);
-    return delta / c.m_jacDiagABInv;
-}
-#endif
-
-class RowSolver final : public btSequentialImpulseConstraintSolver {
-protected:
-    btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
-                                          int numManifolds, btTypedConstraint** constraints, int numConstraints,
-                                          const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override {
-        const btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
-            bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
-#if defined(__SSE2__)
-        // Bullet picks its own rows whenever the solver mode changes, which it checks in setup.
-        m_resolveSingleConstraintRowGeneric = &SolveRow<true>;
-        m_resolveSingleConstraintRowLowerLimit = &SolveRow<false>;
-#endif
-        if (!(info.m_solverMode & SOLVER_RANDMIZE_ORDER)) InterleaveIslands();
-        return result;
-    }
-
-private:
-    static int IslandOf(const btSolverBody& body) {
-        return body.m_originalBody && !body.m_originalBody->isStaticOrKinematicObject() ? body.m_originalBody->getIslandTag()
-                                                                                         : -1;
-    }
-
-    // Each joint row waits on the row before it when both move the same body, as the rows of one
-    // chain do. Islands share no moving body, so taking their rows in turns gives the processor
-    // rows it can work on side by side, and gives the same sums: each island keeps its order.
-    void InterleaveIslands() {
-        const int count = m_tmpSolverNonContactConstraintPool.size();
-        _runs.clear();
-        int lastIsland = -2;
-        for (int row = 0; row < count; ++row) {
-            const btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[row];
-            int island = IslandOf(m_tmpSolverBodyPool[c.m_solverBodyIdA]);
-            if (island < 0) island = IslandOf(m_tmpSolverBodyPool[c.m_solverBodyIdB]);
-            if (island != lastIsland || island < 0) {
-                // A row between bodies that do not move touches no island: a run of its own.
-                _runs.push_back({row, row});
-                lastIsland = island;
-            }
-            ++_runs.back().end;
-        }
-        if (_runs.size() < 2) return;
-        int next = 0;
-        for (bool left = true; left;) {
-            left = false;
-            for (Run& run : _runs) {
-                if (run.begin == run.end) continue;
-                m_orderNonContactConstraintPool[next++] = run.begin++;
-                left = true;
-            }
-        }
-    }
-
-    struct Run {
-        int begin;
-        int end;
-    };
-    std::vector<Run> _runs;
-};
-
 }  // namespace
 
 struct PhysicsWorld::Bullet {
@@ -238,7 +126,7 @@ struct PhysicsWorld::Bullet {
     btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    RowSolver solver;
+    ConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
     bool aabbsStale = false;
@@ -253,7 +141,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : _scene(scene), _bullet(std::make_uniq
     _bullet->dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &_bullet->boxSphere);
     _bullet->world.getPairCache()->setOverlapFilterCallback(&_bullet->filter);
     _bullet->world.setGravity(ToBt(_gravity));
-    _bullet->world.getSolverInfo().m_numIterations = 15;
+    // Chains hold exactly in each pass; the passes are for a limit or contact pulling on a chain.
+    _bullet->world.getSolverInfo().m_numIterations = 13;
     _dt = Time::fixedDeltaTime;
 }
 

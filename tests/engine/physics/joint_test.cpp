@@ -199,6 +199,24 @@ TEST(ChainJoint, AuthoredInATemplateItKeepsTheLinkWithinItsSwingAndTwistLimits) 
     }
 }
 
+TEST(ChainJoint, BreaksUnderMoreThanItsBreakForce) {
+    struct Case {
+        float breakForce;
+        bool breaks;
+    };
+    // The weight of 10 kg pulls with 98 N on the link at its centre.
+    for (const Case& c : {Case{200.0f, false}, Case{50.0f, true}}) {
+        Hanging h;
+        h.weight.mass = 10.0f;
+        auto& joint = h.weight.node().AddComponent<ChainJoint>();
+        joint.connectedBody = &h.hook;
+        joint.breakForce = c.breakForce;
+        h.t.StepSeconds(1.0f);
+        EXPECT_EQ(h.weight.node().GetComponent<ChainJoint>() == nullptr, c.breaks) << c.breakForce;
+        EXPECT_EQ(h.weight.position().y < 3.0f, c.breaks) << "a broken link lets the weight fall";
+    }
+}
+
 TEST(ChainJoint, NeedsABodyOnItsNode) {
     TestScene t(ContentFolder(), kStep);
     Node& loose = MakeNode(t.scene(), "Loose", {0.0f, 1.0f, 0.0f});
