@@ -118,6 +118,14 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     }
 };
 
+// Bullet frees a step's predictive contacts only at the start of the next step; those that
+// overflowed the contact pool are heap blocks the pool never sees, so the last step's would leak.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    ~DynamicsWorld() override { releasePredictiveContacts(); }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Bullet {
@@ -127,7 +135,7 @@ struct PhysicsWorld::Bullet {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     ConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
     bool aabbsStale = false;
 };

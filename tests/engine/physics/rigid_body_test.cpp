@@ -136,3 +136,22 @@ TEST(RigidBody, RemovedFromTheWorldWhileItsNodeIsInactive) {
 
 }  // namespace
 }  // namespace wirecity::testing
+
+namespace wirecity::testing {
+namespace {
+
+// Fast bodies leave predictive contacts behind each step; more than Bullet's contact pool holds
+// are heap blocks of their own, and the sanitizer build reports any the world does not free.
+TEST(RigidBody, AWorldTakenDownAfterMoreFastBodiesThanItsContactPoolLeavesNothingBehind) {
+    TestScene t(ContentFolder(), kStep);
+    MakeFloor(t.scene());
+    for (int i = 0; i < 4500; ++i) {
+        const Vec3 at{float(i % 70) * 0.5f - 17.0f, 0.3f, float(i / 70) * 0.5f - 16.0f};
+        MakeBall(t.scene(), "Ball", at, 0.05f).SetVelocity({0.0f, -20.0f, 0.0f});
+    }
+    t.Step();
+    EXPECT_LT(t.scene().Find("Ball")->position().y, 0.3f);
+}
+
+}  // namespace
+}  // namespace wirecity::testing
