@@ -4,12 +4,12 @@
 #include <string>
 
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/storage/sqlite_store.h"
+#include "tests/support/game_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace wirecity {
@@ -18,24 +18,9 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 using testing::ReadBytes;
+using testing::GameRun;
+using testing::RunGame;
 using testing::TempFolder;
-
-struct GameRun {
-    int status = -1;
-    std::string output;
-};
-
-GameRun RunGame(const std::string& arguments, const std::string& environment = "") {
-    const std::string command = environment + " " + std::string(WIRECITY_BINARY_DIR) + "/wirecity " + arguments + " 2>&1";
-    GameRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
 
 class ScriptedRun : public ::testing::Test {
 protected:
