@@ -33,49 +33,49 @@ std::string StageNumberText(int number, bool addPrefix, const std::string& prefi
     return text.append(std::to_string(number));
 }
 
-void CurrentStageLabel::Awake() {
+void StageNumberLabel::Awake() {
     _label = GetComponent<engine::Label>();
+    TranslationController::LanguageChanged.Subscribe<&StageNumberLabel::OnLanguageChanged>(this);
+}
+
+void StageNumberLabel::OnDestroy() {
+    TranslationController::LanguageChanged.Unsubscribe<&StageNumberLabel::OnLanguageChanged>(this);
+}
+
+void StageNumberLabel::ShowStage(int stageIndex) {
+    _stageIndex = stageIndex;
+    Refresh();
+}
+
+void StageNumberLabel::OnLanguageChanged(const std::string&) { Refresh(); }
+
+void StageNumberLabel::Refresh() {
+    if (_label) _label->text = StageNumberText(_stageIndex + _numberOffset, addPrefix, prefixTranslationCode);
+}
+
+void CurrentStageLabel::Awake() {
+    StageNumberLabel::Awake();
     StagesController::RequestStageSpawn.Subscribe<&CurrentStageLabel::OnStageSpawnRequested>(this);
-    TranslationController::LanguageChanged.Subscribe<&CurrentStageLabel::OnLanguageChanged>(this);
 }
 
 void CurrentStageLabel::OnDestroy() {
     StagesController::RequestStageSpawn.Unsubscribe<&CurrentStageLabel::OnStageSpawnRequested>(this);
-    TranslationController::LanguageChanged.Unsubscribe<&CurrentStageLabel::OnLanguageChanged>(this);
+    StageNumberLabel::OnDestroy();
 }
 
-void CurrentStageLabel::OnStageSpawnRequested(int stageIndex, StageConfig*) {
-    _currentStageIndex = stageIndex;
-    Refresh();
-}
-
-void CurrentStageLabel::OnLanguageChanged(const std::string&) { Refresh(); }
-
-void CurrentStageLabel::Refresh() {
-    if (_label) _label->text = StageNumberText(_currentStageIndex + 1, addPrefix, prefixTranslationCode);
-}
+void CurrentStageLabel::OnStageSpawnRequested(int stageIndex, StageConfig*) { ShowStage(stageIndex); }
 
 void NextStageLabel::Awake() {
-    _label = GetComponent<engine::Label>();
+    StageNumberLabel::Awake();
     StagesController::StageStarted.Subscribe<&NextStageLabel::OnStageStarted>(this);
-    TranslationController::LanguageChanged.Subscribe<&NextStageLabel::OnLanguageChanged>(this);
 }
 
 void NextStageLabel::OnDestroy() {
     StagesController::StageStarted.Unsubscribe<&NextStageLabel::OnStageStarted>(this);
-    TranslationController::LanguageChanged.Unsubscribe<&NextStageLabel::OnLanguageChanged>(this);
+    StageNumberLabel::OnDestroy();
 }
 
-void NextStageLabel::OnStageStarted(int stageIndex) {
-    _currentStageIndex = stageIndex;
-    Refresh();
-}
-
-void NextStageLabel::OnLanguageChanged(const std::string&) { Refresh(); }
-
-void NextStageLabel::Refresh() {
-    if (_label) _label->text = StageNumberText(_currentStageIndex + 2, addPrefix, prefixTranslationCode);
-}
+void NextStageLabel::OnStageStarted(int stageIndex) { ShowStage(stageIndex); }
 
 void StageResultLabel::Awake() {
     _label = GetComponent<engine::Label>();
