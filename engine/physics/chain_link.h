@@ -6,9 +6,9 @@ namespace engine {
 
 // Ball and socket with a round swing cone and a twist range, about the x axes of a frame on
 // each body. Bullet's cone twist does the same with an elliptic cone and works its angles out
-// twice a step. A rope has many links, so this one works them out once a step, gives Bullet a
-// limit row only while that limit is passed, and leaves the pivots to the world's solver,
-// which solves a whole chain of them at once.
+// twice a step. A rope has many links, so this one works them out once a step and leaves the
+// solving to the world's solver (ConstraintSolver), which takes a whole chain of pivots at once
+// and each limit together with its link's pivot. Bullet's own solver would leave it loose.
 class ChainLinkConstraint final : public btTypedConstraint {
 public:
     // Limits in radians; an infinite one leaves that motion free.
@@ -35,6 +35,12 @@ public:
     const btVector3& gap() const { return _gap; }
     // The share of the gap the pivots close in a step.
     btScalar linearErp() const { return _linearErp; }
+    // The limits passed or about to be, as the bodies stood in the last getInfo1: each pushes
+    // a's turn relative to b along its axis, never pulls, and wants that turn to be at least
+    // its limit velocity.
+    int limitCount() const { return _limitCount; }
+    const btVector3& limitAxis(int i) const { return _limits[i].axis; }
+    btScalar limitVelocity(int i, btScalar fps) const;
 
 private:
     btTransform _frameA;
@@ -43,18 +49,18 @@ private:
     btScalar _twistLimit;
     bool _swingFree;
     bool _twistFree;
-    btScalar _cosSwingLimit;
-    btScalar _sinHalfTwistLimit;
+    btScalar _cosSwingNear;
+    btScalar _sinHalfTwistNear;
     btScalar _linearErp;
     btVector3 _armA{0, 0, 0};
     btVector3 _armB{0, 0, 0};
     btVector3 _gap{0, 0, 0};
-    bool _swingPassed = false;
-    bool _twistPassed = false;
-    btScalar _swingError = 0;
-    btScalar _twistError = 0;
-    btVector3 _swingAxis{0, 0, 0};
-    btVector3 _twistAxis{0, 0, 0};
+    struct Limit {
+        btVector3 axis;
+        btScalar error;  // angle past the limit; below zero while short of it
+    };
+    Limit _limits[2];
+    int _limitCount = 0;
 };
 
 }  // namespace engine

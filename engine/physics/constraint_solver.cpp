@@ -62,10 +62,6 @@ btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c)
 }
 #endif
 
-btMatrix3x3 Skew(const btVector3& v) { return btMatrix3x3(0, -v.z(), v.y(), v.z(), 0, -v.x(), -v.y(), v.x(), 0); }
-
-btMatrix3x3 Scaled(btScalar s) { return btMatrix3x3(s, 0, 0, 0, s, 0, 0, 0, s); }
-
 using Lane4 = ConstraintSolver::Lane4;
 using Columns = ConstraintSolver::Columns;
 
@@ -77,12 +73,56 @@ Lane4 Lanes(const btVector3& v) {
 
 void Put(btVector3& v, Lane4 lanes) { std::memcpy(v.m_floats, &lanes, sizeof lanes); }
 
+btScalar Dot(Lane4 x, Lane4 y) {
+    const Lane4 p = x * y;
+    return p[0] + p[1] + p[2];
+}
+
+Lane4 Cross(Lane4 x, Lane4 y) {
+    const Lane4 x1 = __builtin_shufflevector(x, x, 1, 2, 0, 3);
+    const Lane4 y1 = __builtin_shufflevector(y, y, 1, 2, 0, 3);
+    const Lane4 z = x * y1 - x1 * y;
+    return __builtin_shufflevector(z, z, 1, 2, 0, 3);
+}
+
+// ---- 3x3 matrices by their columns: the chain's set-up works in these, four lanes at a time.
+
+Lane4 Times(const Columns& m, Lane4 v) { return m.x * v[0] + m.y * v[1] + m.z * v[2]; }
+
+Columns Times(const Columns& m, const Columns& n) { return {Times(m, n.x), Times(m, n.y), Times(m, n.z)}; }
+
+Columns operator-(const Columns& m, const Columns& n) { return {m.x - n.x, m.y - n.y, m.z - n.z}; }
+Columns operator*(const Columns& m, btScalar s) { return {m.x * s, m.y * s, m.z * s}; }
+
+Columns Diagonal(btScalar s) { return {Lane4{s, 0, 0, 0}, Lane4{0, s, 0, 0}, Lane4{0, 0, s, 0}}; }
+
+// The matrix that crosses v with what it multiplies: Skew(v) u = v x u.
+Columns Skew(Lane4 v) { return {Lane4{0, v[2], -v[1], 0}, Lane4{-v[2], 0, v[0], 0}, Lane4{v[1], -v[0], 0, 0}}; }
+
+Columns Transposed(const Columns& m) {
+    return {Lane4{m.x[0], m.y[0], m.z[0], 0}, Lane4{m.x[1], m.y[1], m.z[1], 0}, Lane4{m.x[2], m.y[2], m.z[2], 0}};
+}
+
+// The rows of the inverse are the crossed columns over the determinant.
+Columns Inverse(const Columns& m) {
+    const Lane4 r0 = Cross(m.y, m.z);
+    const Lane4 r1 = Cross(m.z, m.x);
+    const Lane4 r2 = Cross(m.x, m.y);
+    const btScalar det = Dot(m.x, r0);
+    const btScalar scale = det != 0 ? 1 / det : 0;
+    return Transposed(Columns{r0 * scale, r1 * scale, r2 * scale});
+}
+
 Columns ColumnsOf(const btMatrix3x3& m) {
     return {Lane4{m[0][0], m[1][0], m[2][0], 0}, Lane4{m[0][1], m[1][1], m[2][1], 0},
             Lane4{m[0][2], m[1][2], m[2][2], 0}};
 }
 
-Lane4 Times(const Columns& m, Lane4 v) { return m.x * v[0] + m.y * v[1] + m.z * v[2]; }
+// A body's turn as the step began; a kinematic body's turn for this step is in its pose already.
+btVector3 StartSpin(const btSolverBody& body) {
+    if (!body.m_originalBody || body.m_originalBody->isStaticOrKinematicObject()) return btVector3(0, 0, 0);
+    return body.m_angularVelocity + body.m_externalTorqueImpulse;
+}
 
 bool Moves(const btSolverBody& body) { return body.m_originalBody && body.m_originalBody->getInvMass() > 0; }
 
@@ -92,11 +132,6 @@ btVector3 StartVelocity(const btSolverBody& body, const btVector3& arm) {
     if (!body.m_originalBody || body.m_originalBody->isStaticOrKinematicObject()) return btVector3(0, 0, 0);
     return body.m_linearVelocity + body.m_externalForceImpulse +
            (body.m_angularVelocity + body.m_externalTorqueImpulse).cross(arm);
-}
-
-int IslandOf(const btSolverBody& body) {
-    return body.m_originalBody && !body.m_originalBody->isStaticOrKinematicObject() ? body.m_originalBody->getIslandTag()
-                                                                                     : -1;
 }
 
 }  // namespace
@@ -112,8 +147,8 @@ btScalar ConstraintSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodi
     m_resolveSingleConstraintRowGeneric = &SolveRow<true>;
     m_resolveSingleConstraintRowLowerLimit = &SolveRow<false>;
 #endif
-    if (!(info.m_solverMode & SOLVER_RANDMIZE_ORDER)) InterleaveIslands();
     BuildChains(constraints, numConstraints, info);
+    if (!(info.m_solverMode & SOLVER_RANDMIZE_ORDER)) InterleaveChains();
     return result;
 }
 
@@ -121,9 +156,9 @@ btScalar ConstraintSolver::solveSingleIteration(int iteration, btCollisionObject
                                                 btPersistentManifold** manifolds, int numManifolds,
                                                 btTypedConstraint** constraints, int numConstraints,
                                                 const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
-    // Chains first: a limit, a contact or another joint then has the last word in each pass,
-    // as it would among Bullet's rows, and the next pass carries its pull along the chain.
-    const btScalar chains = SolveChains();
+    // Chains first: a contact or another joint then has the last word in each pass, as it
+    // would among Bullet's rows, and the next pass carries its pull along the chain.
+    const btScalar chains = std::max(SolveChains(), SolveLimits());
     const bool plain = !(info.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS)) &&
                        m_tmpSolverContactRollingFrictionConstraintPool.size() == 0;
     const btScalar rows = plain ? SolveRows(iteration, info)
@@ -187,6 +222,7 @@ void ConstraintSolver::BuildChains(btTypedConstraint** constraints, int numConst
     _found.clear();
     _links.clear();
     _chainEnds.clear();
+    _limits.clear();
     for (int i = 0; i < numConstraints; ++i) {
         ChainLinkConstraint* constraint = ChainLinkConstraint::From(constraints[i]);
         if (!constraint || !constraint->isEnabled()) continue;
@@ -281,23 +317,27 @@ void ConstraintSolver::WalkChain(int start) {
 // holds how pivot k's relative velocity answers an impulse at pivot k, the blocks beside it
 // how it answers the links it shares a body with.
 void ConstraintSolver::FactorChain(int begin, int end, btScalar fps) {
-    btMatrix3x3 inverseBefore = Scaled(0);
+    const Columns none = Diagonal(0);
+    Columns inverseBefore = none;
     for (int k = begin; k < end; ++k) {
         Link& link = _links[size_t(k)];
         const btSolverBody& a = m_tmpSolverBodyPool[link.bodyA];
         const btSolverBody& b = m_tmpSolverBodyPool[link.bodyB];
         const ChainLinkConstraint& c = *link.constraint;
-        link.armA = c.armA();
-        link.armB = c.armB();
+        link.armA = Lanes(c.armA());
+        link.armB = Lanes(c.armB());
         link.invMassA = link.movesA ? a.m_originalBody->getInvMass() : 0;
         link.invMassB = link.movesB ? b.m_originalBody->getInvMass() : 0;
-        const btMatrix3x3 turnA = link.movesA ? a.m_originalBody->getInvInertiaTensorWorld() * Skew(link.armA) : Scaled(0);
-        const btMatrix3x3 turnB = link.movesB ? b.m_originalBody->getInvInertiaTensorWorld() * Skew(link.armB) : Scaled(0);
+        const Columns skewA = Skew(link.armA);
+        const Columns skewB = Skew(link.armB);
+        link.turnA = link.movesA ? Times(ColumnsOf(a.m_originalBody->getInvInertiaTensorWorld()), skewA) : none;
+        link.turnB = link.movesB ? Times(ColumnsOf(b.m_originalBody->getInvInertiaTensorWorld()), skewB) : none;
         const btVector3 sought = -fps * c.linearErp() * c.gap();
-        const btVector3 bias = sought - (StartVelocity(b, link.armB) - StartVelocity(a, link.armA));
+        link.bias = Lanes(sought - (StartVelocity(b, c.armB()) - StartVelocity(a, c.armA())));
 
-        btMatrix3x3 block = Scaled(link.invMassA + link.invMassB) - Skew(link.armA) * turnA - Skew(link.armB) * turnB;
-        btMatrix3x3 carry = Scaled(0);
+        Columns block = Diagonal(link.invMassA + link.invMassB) - Times(skewA, link.turnA) - Times(skewB, link.turnB);
+        if (c.limitCount() > 0) AddLimits(k, block, fps);
+        link.carry = none;
         if (k > begin) {
             // The body this link shares with the one before, and the sign each gives an impulse on it.
             const Link& before = _links[size_t(k - 1)];
@@ -305,23 +345,52 @@ void ConstraintSolver::FactorChain(int begin, int end, btScalar fps) {
             const int shared = onA ? link.bodyA : link.bodyB;
             const btScalar sign = (onA ? -1.0f : 1.0f) * (shared == before.bodyB ? 1.0f : -1.0f);
             const btScalar invMass = onA ? link.invMassA : link.invMassB;
-            const btMatrix3x3& turn = onA ? turnA : turnB;
-            const btVector3& armBefore = shared == before.bodyB ? before.armB : before.armA;
+            const Columns& turn = onA ? link.turnA : link.turnB;
+            const Lane4 armBefore = shared == before.bodyB ? before.armB : before.armA;
             // How the pivot before answers an impulse at this one.
-            const btMatrix3x3 coupling = (Scaled(invMass) - Skew(armBefore) * turn) * sign;
-            carry = inverseBefore * coupling;
-            block -= coupling.transposeTimes(carry);
+            const Columns coupling = (Diagonal(invMass) - Times(Skew(armBefore), turn)) * sign;
+            link.carry = Times(inverseBefore, coupling);
+            block = block - Times(Transposed(coupling), link.carry);
         }
-        inverseBefore = block.inverse();
-        link.pointA = ColumnsOf(Skew(-link.armA));
-        link.pointB = ColumnsOf(Skew(-link.armB));
-        link.turnA = ColumnsOf(turnA);
-        link.turnB = ColumnsOf(turnB);
-        link.inverse = ColumnsOf(inverseBefore);
-        link.carry = ColumnsOf(carry);
-        link.carryBack = ColumnsOf(carry.transpose());
-        link.bias = Lanes(bias);
+        inverseBefore = Inverse(block);
+        link.pointA = skewA * -1.0f;
+        link.pointB = skewB * -1.0f;
+        link.inverse = inverseBefore;
+        link.carryBack = Transposed(link.carry);
         link.impulse = Lane4{0, 0, 0, 0};
+    }
+}
+
+// Sets up link's limits against its pivot block, once the link's own geometry is in place.
+void ConstraintSolver::AddLimits(int index, const Columns& pivotBlock, btScalar fps) {
+    const Link& link = _links[size_t(index)];
+    const ChainLinkConstraint& c = *link.constraint;
+    const btSolverBody& a = m_tmpSolverBodyPool[link.bodyA];
+    const btSolverBody& b = m_tmpSolverBodyPool[link.bodyB];
+    const Columns none = Diagonal(0);
+    const Columns inertiaA = link.movesA ? ColumnsOf(a.m_originalBody->getInvInertiaTensorWorld()) : none;
+    const Columns inertiaB = link.movesB ? ColumnsOf(b.m_originalBody->getInvInertiaTensorWorld()) : none;
+    const Lane4 startTurn = Lanes(StartSpin(a) - StartSpin(b));
+    LimitBlock& block = _limits.emplace_back();
+    block.link = index;
+    block.rows = c.limitCount();
+    block.pivotInverse = Inverse(pivotBlock);
+    Lane4 pivotShift[2];
+    for (int i = 0; i < block.rows; ++i) {
+        const Lane4 axis = Lanes(c.limitAxis(i));
+        block.axis[i] = axis;
+        block.spinA[i] = Times(inertiaA, axis);
+        block.spinB[i] = Times(inertiaB, axis);
+        // How the pivot's gap opens under a unit limit impulse: a turns along spinA, b against spinB.
+        pivotShift[i] = Cross(link.armB, block.spinB[i]) + Cross(link.armA, block.spinA[i]);
+        block.pivotPerLimit[i] = Times(block.pivotInverse, pivotShift[i]);
+        block.wanted[i] = c.limitVelocity(i, fps) - Dot(axis, startTurn);
+        block.applied[i] = 0;
+    }
+    for (int i = 0; i < block.rows; ++i) {
+        for (int j = 0; j < block.rows; ++j) {
+            block.reduced[i][j] = Dot(block.axis[i], block.spinA[j] + block.spinB[j]) - Dot(pivotShift[i], block.pivotPerLimit[j]);
+        }
     }
 }
 
@@ -369,23 +438,78 @@ btScalar ConstraintSolver::SolveChains() {
     return residual;
 }
 
-// ---- islands ------------------------------------------------------------------------------
+// Each limited link against the velocities as they stand: the limits push as far as they must,
+// and the link's pivot holds while they do.
+btScalar ConstraintSolver::SolveLimits() {
+    btScalar residual = 0;
+    const Lane4 none{0, 0, 0, 0};
+    for (LimitBlock& block : _limits) {
+        Link& link = _links[size_t(block.link)];
+        btSolverBody* a = link.movesA ? &m_tmpSolverBodyPool[link.bodyA] : nullptr;
+        btSolverBody* b = link.movesB ? &m_tmpSolverBodyPool[link.bodyB] : nullptr;
+        const Lane4 moveA = a ? Lanes(a->m_deltaLinearVelocity) : none;
+        const Lane4 spinA = a ? Lanes(a->m_deltaAngularVelocity) : none;
+        const Lane4 moveB = b ? Lanes(b->m_deltaLinearVelocity) : none;
+        const Lane4 spinB = b ? Lanes(b->m_deltaAngularVelocity) : none;
+        const Lane4 pivotWanted = link.bias - (moveB + Times(link.pointB, spinB)) + (moveA + Times(link.pointA, spinA));
+        const Lane4 turn = spinA - spinB;
+        btScalar sought[2];
+        for (int i = 0; i < block.rows; ++i) {
+            sought[i] = block.wanted[i] - Dot(block.axis[i], turn) - Dot(block.pivotPerLimit[i], pivotWanted);
+        }
+        // The limits' own block is at most 2 by 2: a few projected sweeps settle it.
+        btScalar push[2] = {0, 0};
+        for (int sweep = 0; sweep < (block.rows == 1 ? 1 : 4); ++sweep) {
+            for (int i = 0; i < block.rows; ++i) {
+                btScalar rest = sought[i];
+                for (int j = 0; j < block.rows; ++j) {
+                    if (j != i) rest -= block.reduced[i][j] * push[j];
+                }
+                if (block.reduced[i][i] > SIMD_EPSILON) push[i] = std::max(rest / block.reduced[i][i], -block.applied[i]);
+            }
+        }
+        Lane4 pivot = Times(block.pivotInverse, pivotWanted);
+        Lane4 spinOnA = none;
+        Lane4 spinOnB = none;
+        for (int i = 0; i < block.rows; ++i) {
+            block.applied[i] += push[i];
+            pivot -= block.pivotPerLimit[i] * push[i];
+            spinOnA += block.spinA[i] * push[i];
+            spinOnB += block.spinB[i] * push[i];
+            residual = std::max(residual, push[i] * push[i]);
+        }
+        link.impulse += pivot;
+        if (b) {
+            Put(b->m_deltaLinearVelocity, moveB + pivot * link.invMassB);
+            Put(b->m_deltaAngularVelocity, spinB + Times(link.turnB, pivot) - spinOnB);
+        }
+        if (a) {
+            Put(a->m_deltaLinearVelocity, moveA - pivot * link.invMassA);
+            Put(a->m_deltaAngularVelocity, spinA - Times(link.turnA, pivot) + spinOnA);
+        }
+    }
+    return residual;
+}
 
-// Each joint row waits on the row before it when both move the same body, as the rows of one
-// chain do. Islands share no moving body, so taking their rows in turns gives the processor
-// rows it can work on side by side, and gives the same sums: each island keeps its order.
-void ConstraintSolver::InterleaveIslands() {
+// ---- order ---------------------------------------------------------------------------------
+
+// Each joint row waits on the row before it when both move the same body, as the limit rows of
+// one chain do. Taking the rows of different chains in turns gives the processor rows it can
+// work on side by side; the rows of each chain keep their order.
+void ConstraintSolver::InterleaveChains() {
     const int count = m_tmpSolverNonContactConstraintPool.size();
+    const auto chainOf = [&](int body) {
+        return body < int(_bodyLinks.size()) ? _bodyLinks[size_t(body)].chain : -1;
+    };
     _runs.clear();
-    int lastIsland = -2;
+    int lastChain = -2;
     for (int row = 0; row < count; ++row) {
         const btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[row];
-        int island = IslandOf(m_tmpSolverBodyPool[c.m_solverBodyIdA]);
-        if (island < 0) island = IslandOf(m_tmpSolverBodyPool[c.m_solverBodyIdB]);
-        if (island != lastIsland || island < 0) {
-            // A row between bodies that do not move touches no island: a run of its own.
+        int chain = chainOf(c.m_solverBodyIdA);
+        if (chain < 0) chain = chainOf(c.m_solverBodyIdB);
+        if (chain != lastChain || chain < 0) {
             _runs.push_back({row, row});
-            lastIsland = island;
+            lastChain = chain;
         }
         ++_runs.back().end;
     }

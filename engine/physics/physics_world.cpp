@@ -10,6 +10,7 @@
 #include "engine/physics/bullet_bridge.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/constraint_solver.h"
+#include "engine/physics/dynamics_world.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/layers.h"
@@ -118,14 +119,6 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     }
 };
 
-// Bullet frees a step's predictive contacts only at the start of the next step; those that
-// overflowed the contact pool are heap blocks the pool never sees, so the last step's would leak.
-class DynamicsWorld final : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    ~DynamicsWorld() override { releasePredictiveContacts(); }
-};
-
 }  // namespace
 
 struct PhysicsWorld::Bullet {
@@ -149,8 +142,9 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : _scene(scene), _bullet(std::make_uniq
     _bullet->dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &_bullet->boxSphere);
     _bullet->world.getPairCache()->setOverlapFilterCallback(&_bullet->filter);
     _bullet->world.setGravity(ToBt(_gravity));
-    // Chains hold exactly in each pass; the passes are for a limit or contact pulling on a chain.
-    _bullet->world.getSolverInfo().m_numIterations = 13;
+    // Chains and their limits hold exactly in each pass; the passes are for contacts, which
+    // pile up when a rope is dragged across a floor.
+    _bullet->world.getSolverInfo().m_numIterations = 5;
     _dt = Time::fixedDeltaTime;
 }
 

@@ -155,9 +155,9 @@ TEST(ChainJoint, AuthoredInATemplateItKeepsTheLinkWithinItsSwingAndTwistLimits) 
         float swingLimit;  // 180 leaves the swing free when the twist is free too
         float twistLimit;  // 180 leaves the twist free
     };
-    // A limited motion may pass its limit by one step of travel; a free one goes well past it.
-    constexpr float kSwingPass = 4.0f;
-    constexpr float kTwistPass = 5.0f;
+    // A limit stops the motion at it within the step; a free motion goes well past it.
+    constexpr float kSwingPass = 0.5f;
+    constexpr float kTwistPass = 0.5f;
     constexpr float kFreeReach = 60.0f;
     for (const Case& c : {Case{30.0f, 10.0f}, Case{180.0f, 180.0f}, Case{30.0f, 180.0f}}) {
         SCOPED_TRACE(::testing::Message() << "swing " << c.swingLimit << ", twist " << c.twistLimit);

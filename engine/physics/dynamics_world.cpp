@@ -1,0 +1,34 @@
+#include "engine/physics/dynamics_world.h"
+
+namespace engine {
+
+// Bullet frees a step's predictive contacts only at the start of the next step; those that
+// overflowed the contact pool are heap blocks the pool never sees, so the last step's would leak.
+DynamicsWorld::~DynamicsWorld() { releasePredictiveContacts(); }
+
+void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+    // The bodies the solver moves; kinematic and static ones join when a row needs them.
+    _bodies.resize(0);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (!body->isStaticOrKinematicObject()) _bodies.push_back(body);
+    }
+    // Contacts that push: a trigger's are only reported.
+    _manifolds.resize(0);
+    btDispatcher& dispatcher = *getDispatcher();
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        if (manifold->getNumContacts() > 0 && dispatcher.needsResponse(manifold->getBody0(), manifold->getBody1())) {
+            _manifolds.push_back(manifold);
+        }
+    }
+    btConstraintSolver& solver = *m_constraintSolver;
+    solver.prepareSolve(getNumCollisionObjects(), dispatcher.getNumManifolds());
+    solver.solveGroup(_bodies.size() ? &_bodies[0] : nullptr, _bodies.size(),
+                      _manifolds.size() ? &_manifolds[0] : nullptr, _manifolds.size(),
+                      m_constraints.size() ? &m_constraints[0] : nullptr, m_constraints.size(), info, m_debugDrawer,
+                      &dispatcher);
+    solver.allSolved(info, m_debugDrawer);
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// Internal to engine/physics: Bullet's world as the game's physics runs it.
+#include <btBulletDynamicsCommon.h>
+
+namespace engine {
+
+// Bullet's discrete world with one difference: no body here ever sleeps, so the world skips
+// islands, which exist to put resting groups to sleep, and hands the solver everything as one
+// group each step. Working the islands out and sorting joints and contacts by them costs more
+// than solving a board of ropes does.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    ~DynamicsWorld() override;
+
+protected:
+    void calculateSimulationIslands() override {}
+    void solveConstraints(btContactSolverInfo& info) override;
+
+private:
+    btAlignedObjectArray<btCollisionObject*> _bodies;
+    btAlignedObjectArray<btPersistentManifold*> _manifolds;
+};
+
+}  // namespace engine
