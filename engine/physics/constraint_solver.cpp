@@ -391,6 +391,16 @@ void ConstraintSolver::AddLimits(int index, const Columns& pivotBlock, btScalar 
         for (int j = 0; j < block.rows; ++j) {
             block.reduced[i][j] = Dot(block.axis[i], block.spinA[j] + block.spinB[j]) - Dot(pivotShift[i], block.pivotPerLimit[j]);
         }
+        // A limit between bodies that cannot turn gets no push.
+        block.inverseDiagonal[i] = block.reduced[i][i] > SIMD_EPSILON ? 1 / block.reduced[i][i] : 0;
+    }
+    if (block.rows == 2) {
+        const btScalar det = block.reduced[0][0] * block.reduced[1][1] - block.reduced[0][1] * block.reduced[1][0];
+        const btScalar scale = std::abs(det) > SIMD_EPSILON ? 1 / det : 0;
+        block.pairInverse[0][0] = block.reduced[1][1] * scale;
+        block.pairInverse[0][1] = -block.reduced[0][1] * scale;
+        block.pairInverse[1][0] = -block.reduced[1][0] * scale;
+        block.pairInverse[1][1] = block.reduced[0][0] * scale;
     }
 }
 
@@ -438,6 +448,33 @@ btScalar ConstraintSolver::SolveChains() {
     return residual;
 }
 
+// The limits' share of a block's solve: pushes that give the sought turns, none of which may
+// take a limit's impulse over the step below zero. With two limits, a limit the pair would
+// have pulling is let go and the other solved alone.
+void ConstraintSolver::LimitPushes(const LimitBlock& block, const btScalar sought[2], btScalar push[2]) {
+    const auto alone = [&](int i, btScalar other) {
+        const btScalar rest = sought[i] - block.reduced[i][1 - i] * other;
+        return std::max(rest * block.inverseDiagonal[i], -block.applied[i]);
+    };
+    if (block.rows == 1) {
+        push[0] = std::max(sought[0] * block.inverseDiagonal[0], -block.applied[0]);
+        return;
+    }
+    push[0] = block.pairInverse[0][0] * sought[0] + block.pairInverse[0][1] * sought[1];
+    push[1] = block.pairInverse[1][0] * sought[0] + block.pairInverse[1][1] * sought[1];
+    const bool keeps0 = push[0] >= -block.applied[0];
+    const bool keeps1 = push[1] >= -block.applied[1];
+    if (keeps0 && keeps1) return;
+    if (!keeps0 && !keeps1) {
+        push[0] = -block.applied[0];
+        push[1] = -block.applied[1];
+        return;
+    }
+    const int loose = keeps0 ? 1 : 0;
+    push[loose] = -block.applied[loose];
+    push[1 - loose] = alone(1 - loose, push[loose]);
+}
+
 // Each limited link against the velocities as they stand: the limits push as far as they must,
 // and the link's pivot holds while they do.
 btScalar ConstraintSolver::SolveLimits() {
@@ -453,21 +490,12 @@ btScalar ConstraintSolver::SolveLimits() {
         const Lane4 spinB = b ? Lanes(b->m_deltaAngularVelocity) : none;
         const Lane4 pivotWanted = link.bias - (moveB + Times(link.pointB, spinB)) + (moveA + Times(link.pointA, spinA));
         const Lane4 turn = spinA - spinB;
-        btScalar sought[2];
+        btScalar sought[2] = {0, 0};
         for (int i = 0; i < block.rows; ++i) {
             sought[i] = block.wanted[i] - Dot(block.axis[i], turn) - Dot(block.pivotPerLimit[i], pivotWanted);
         }
-        // The limits' own block is at most 2 by 2: a few projected sweeps settle it.
         btScalar push[2] = {0, 0};
-        for (int sweep = 0; sweep < (block.rows == 1 ? 1 : 4); ++sweep) {
-            for (int i = 0; i < block.rows; ++i) {
-                btScalar rest = sought[i];
-                for (int j = 0; j < block.rows; ++j) {
-                    if (j != i) rest -= block.reduced[i][j] * push[j];
-                }
-                if (block.reduced[i][i] > SIMD_EPSILON) push[i] = std::max(rest / block.reduced[i][i], -block.applied[i]);
-            }
-        }
+        LimitPushes(block, sought, push);
         Lane4 pivot = Times(block.pivotInverse, pivotWanted);
         Lane4 spinOnA = none;
         Lane4 spinOnB = none;

@@ -76,6 +76,8 @@ private:
         Lane4 pivotPerLimit[2];  // the pivot impulse that holds the pivot against a unit limit impulse
         Columns pivotInverse;    // the link's pivot block alone, inverted
         btScalar reduced[2][2];  // the limits' block with the pivot eliminated
+        btScalar inverseDiagonal[2];
+        btScalar pairInverse[2][2];
         btScalar wanted[2];      // limit velocity sought less what it had at the start
         btScalar applied[2];
     };
@@ -97,6 +99,7 @@ private:
     void AddLimits(int link, const Columns& pivotBlock, btScalar fps);
     btScalar SolveChains();
     btScalar SolveLimits();
+    static void LimitPushes(const LimitBlock& block, const btScalar sought[2], btScalar push[2]);
     btScalar SolveRows(int iteration, const btContactSolverInfo& info);
     void InterleaveChains();
 

@@ -6,6 +6,30 @@ namespace engine {
 // overflowed the contact pool are heap blocks the pool never sees, so the last step's would leak.
 DynamicsWorld::~DynamicsWorld() { releasePredictiveContacts(); }
 
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    // What btRigidBody::applyDamping keeps, (1 - damping)^timeStep, for the last damping seen.
+    struct Keep {
+        btScalar damping = -1;
+        btScalar share = 1;
+        btScalar For(btScalar d, btScalar dt) {
+            if (d != damping) {
+                damping = d;
+                share = btPow(btScalar(1) - d, dt);
+            }
+            return share;
+        }
+    };
+    Keep linear;
+    Keep angular;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        if (body.isStaticOrKinematicObject()) continue;
+        body.setLinearVelocity(body.getLinearVelocity() * linear.For(body.getLinearDamping(), timeStep));
+        body.setAngularVelocity(body.getAngularVelocity() * angular.For(body.getAngularDamping(), timeStep));
+        body.predictIntegratedTransform(timeStep, body.getInterpolationWorldTransform());
+    }
+}
+
 void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     // The bodies the solver moves; kinematic and static ones join when a row needs them.
     _bodies.resize(0);

@@ -4,10 +4,11 @@
 
 namespace engine {
 
-// Bullet's discrete world with one difference: no body here ever sleeps, so the world skips
+// Bullet's discrete world with two differences. No body here ever sleeps, so the world skips
 // islands, which exist to put resting groups to sleep, and hands the solver everything as one
-// group each step. Working the islands out and sorting joints and contacts by them costs more
-// than solving a board of ropes does.
+// group each step: working the islands out and sorting joints and contacts by them costs more
+// than solving a board of ropes does. And the share of speed that damping keeps each step is
+// worked out once for all the bodies that share a damping, not twice a body.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -16,6 +17,7 @@ public:
 protected:
     void calculateSimulationIslands() override {}
     void solveConstraints(btContactSolverInfo& info) override;
+    void predictUnconstraintMotion(btScalar timeStep) override;
 
 private:
     btAlignedObjectArray<btCollisionObject*> _bodies;
