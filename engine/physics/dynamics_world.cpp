@@ -2,10 +2,6 @@
 
 namespace engine {
 
-// Bullet frees a step's predictive contacts only at the start of the next step; those that
-// overflowed the contact pool are heap blocks the pool never sees, so the last step's would leak.
-DynamicsWorld::~DynamicsWorld() { releasePredictiveContacts(); }
-
 void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
     // What btRigidBody::applyDamping keeps, (1 - damping)^timeStep, for the last damping seen.
     struct Keep {

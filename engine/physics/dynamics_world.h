@@ -4,20 +4,24 @@
 
 namespace engine {
 
-// Bullet's discrete world with two differences. No body here ever sleeps, so the world skips
-// islands, which exist to put resting groups to sleep, and hands the solver everything as one
-// group each step: working the islands out and sorting joints and contacts by them costs more
-// than solving a board of ropes does. And the share of speed that damping keeps each step is
-// worked out once for all the bodies that share a damping, not twice a body.
+// Bullet's discrete world, cut to what the game uses:
+// - No body here ever sleeps, so the world skips islands, which exist to put resting groups to
+//   sleep, and hands the solver everything as one group each step: working the islands out and
+//   sorting joints and contacts by them costs more than solving a board of ropes does.
+// - A fast body is swept once a step, when it moves, and stops at its first hit, which keeps it
+//   out of thin walls. Bullet also sweeps it before the solve to add a contact ahead of it,
+//   which doubles the cost of fast bodies for a bounce that the next step's contact gives anyway.
+// - The share of speed that damping keeps each step is worked out once for all the bodies that
+//   share a damping, not twice a body.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    ~DynamicsWorld() override;
 
 protected:
     void calculateSimulationIslands() override {}
     void solveConstraints(btContactSolverInfo& info) override;
     void predictUnconstraintMotion(btScalar timeStep) override;
+    void createPredictiveContacts(btScalar) override {}
 
 private:
     btAlignedObjectArray<btCollisionObject*> _bodies;

@@ -140,8 +140,23 @@ TEST(RigidBody, RemovedFromTheWorldWhileItsNodeIsInactive) {
 namespace wirecity::testing {
 namespace {
 
-// Fast bodies leave predictive contacts behind each step; more than Bullet's contact pool holds
-// are heap blocks of their own, and the sanitizer build reports any the world does not free.
+// Fast bodies all hitting the floor in one step need more contact points than Bullet's pool
+// holds; the rest are heap blocks of their own, and the sanitizer build reports any not freed.
+TEST(RigidBody, AFastBodyStopsAtAThinWallInsteadOfPassingThroughIt) {
+    // Each of these moves many times its own size and the wall's thickness in one step.
+    for (const float speed : {5.0f, 20.0f, 80.0f}) {
+        TestScene t(ContentFolder(), kStep);
+        engine::Node& wall = MakeNode(t.scene(), "Wall", {1.0f, 0.0f, 0.0f});
+        wall.AddComponent<engine::BoxCollider>().size = {0.02f, 4.0f, 4.0f};
+        RigidBody& ball = MakeBall(t.scene(), "Ball", {0.0f, 0.0f, 0.0f}, 0.05f);
+        ball.useGravity = false;
+        t.Step();
+        ball.SetVelocity({speed, 0.0f, 0.0f});
+        t.Step(20);
+        EXPECT_LT(ball.position().x, 1.0f) << "at " << speed << " m/s";
+    }
+}
+
 TEST(RigidBody, AWorldTakenDownAfterMoreFastBodiesThanItsContactPoolLeavesNothingBehind) {
     TestScene t(ContentFolder(), kStep);
     MakeFloor(t.scene());
