@@ -42,11 +42,21 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
             _manifolds.push_back(manifold);
         }
     }
+    // Joints that can move something: Bullet's islands leave out those between bodies that
+    // never move, whose rows would divide by nothing.
+    _constraints.resize(0);
+    for (int i = 0; i < m_constraints.size(); ++i) {
+        btTypedConstraint* constraint = m_constraints[i];
+        if (constraint->isEnabled() && (!constraint->getRigidBodyA().isStaticOrKinematicObject() ||
+                                        !constraint->getRigidBodyB().isStaticOrKinematicObject())) {
+            _constraints.push_back(constraint);
+        }
+    }
     btConstraintSolver& solver = *m_constraintSolver;
     solver.prepareSolve(getNumCollisionObjects(), dispatcher.getNumManifolds());
     solver.solveGroup(_bodies.size() ? &_bodies[0] : nullptr, _bodies.size(),
                       _manifolds.size() ? &_manifolds[0] : nullptr, _manifolds.size(),
-                      m_constraints.size() ? &m_constraints[0] : nullptr, m_constraints.size(), info, m_debugDrawer,
+                      _constraints.size() ? &_constraints[0] : nullptr, _constraints.size(), info, m_debugDrawer,
                       &dispatcher);
     solver.allSolved(info, m_debugDrawer);
 }

@@ -26,6 +26,7 @@ protected:
 private:
     btAlignedObjectArray<btCollisionObject*> _bodies;
     btAlignedObjectArray<btPersistentManifold*> _manifolds;
+    btAlignedObjectArray<btTypedConstraint*> _constraints;
 };
 
 }  // namespace engine
