@@ -406,42 +406,38 @@ void ConstraintSolver::AddLimits(int index, const Columns& pivotBlock, btScalar 
 
 // One exact solve of every chain's pivots against the velocities as they stand.
 btScalar ConstraintSolver::SolveChains() {
+    // A body that does not move keeps no change of speed, and a link gives it none: both its
+    // ends can be read and written alike.
     btScalar residual = 0;
     int begin = 0;
     for (const int end : _chainEnds) {
         Lane4 carried{0, 0, 0, 0};
         for (int k = begin; k < end; ++k) {
             Link& link = _links[size_t(k)];
-            Lane4 wanted = link.bias;
-            if (link.movesB) {
-                const btSolverBody& b = m_tmpSolverBodyPool[link.bodyB];
-                wanted -= Lanes(b.m_deltaLinearVelocity) + Times(link.pointB, Lanes(b.m_deltaAngularVelocity));
-            }
-            if (link.movesA) {
-                const btSolverBody& a = m_tmpSolverBodyPool[link.bodyA];
-                wanted += Lanes(a.m_deltaLinearVelocity) + Times(link.pointA, Lanes(a.m_deltaAngularVelocity));
-            }
+            const btSolverBody& a = m_tmpSolverBodyPool[link.bodyA];
+            const btSolverBody& b = m_tmpSolverBodyPool[link.bodyB];
+            const Lane4 wanted = link.bias - Lanes(b.m_deltaLinearVelocity) -
+                                 Times(link.pointB, Lanes(b.m_deltaAngularVelocity)) + Lanes(a.m_deltaLinearVelocity) +
+                                 Times(link.pointA, Lanes(a.m_deltaAngularVelocity));
             link.forward = wanted - Times(link.carryBack, carried);
             carried = link.forward;
         }
         Lane4 after{0, 0, 0, 0};
+        const Columns* carryAfter = nullptr;
         for (int k = end - 1; k >= begin; --k) {
             Link& link = _links[size_t(k)];
             Lane4 impulse = Times(link.inverse, link.forward);
-            if (k + 1 < end) impulse -= Times(_links[size_t(k + 1)].carry, after);
+            if (carryAfter) impulse -= Times(*carryAfter, after);
             after = impulse;
+            carryAfter = &link.carry;
             link.impulse += impulse;
-            if (link.movesB) {
-                btSolverBody& b = m_tmpSolverBodyPool[link.bodyB];
-                Put(b.m_deltaLinearVelocity, Lanes(b.m_deltaLinearVelocity) + impulse * link.invMassB);
-                Put(b.m_deltaAngularVelocity, Lanes(b.m_deltaAngularVelocity) + Times(link.turnB, impulse));
-            }
-            if (link.movesA) {
-                btSolverBody& a = m_tmpSolverBodyPool[link.bodyA];
-                Put(a.m_deltaLinearVelocity, Lanes(a.m_deltaLinearVelocity) - impulse * link.invMassA);
-                Put(a.m_deltaAngularVelocity, Lanes(a.m_deltaAngularVelocity) - Times(link.turnA, impulse));
-            }
-            residual = std::max(residual, impulse[0] * impulse[0] + impulse[1] * impulse[1] + impulse[2] * impulse[2]);
+            btSolverBody& b = m_tmpSolverBodyPool[link.bodyB];
+            Put(b.m_deltaLinearVelocity, Lanes(b.m_deltaLinearVelocity) + impulse * link.invMassB);
+            Put(b.m_deltaAngularVelocity, Lanes(b.m_deltaAngularVelocity) + Times(link.turnB, impulse));
+            btSolverBody& a = m_tmpSolverBodyPool[link.bodyA];
+            Put(a.m_deltaLinearVelocity, Lanes(a.m_deltaLinearVelocity) - impulse * link.invMassA);
+            Put(a.m_deltaAngularVelocity, Lanes(a.m_deltaAngularVelocity) - Times(link.turnA, impulse));
+            residual = std::max(residual, Dot(impulse, impulse));
         }
         begin = end;
     }
@@ -476,18 +472,19 @@ void ConstraintSolver::LimitPushes(const LimitBlock& block, const btScalar sough
 }
 
 // Each limited link against the velocities as they stand: the limits push as far as they must,
-// and the link's pivot holds while they do.
+// and the link's pivot holds while they do. Bodies that do not move are read and written alike,
+// as in the chains.
 btScalar ConstraintSolver::SolveLimits() {
     btScalar residual = 0;
     const Lane4 none{0, 0, 0, 0};
     for (LimitBlock& block : _limits) {
         Link& link = _links[size_t(block.link)];
-        btSolverBody* a = link.movesA ? &m_tmpSolverBodyPool[link.bodyA] : nullptr;
-        btSolverBody* b = link.movesB ? &m_tmpSolverBodyPool[link.bodyB] : nullptr;
-        const Lane4 moveA = a ? Lanes(a->m_deltaLinearVelocity) : none;
-        const Lane4 spinA = a ? Lanes(a->m_deltaAngularVelocity) : none;
-        const Lane4 moveB = b ? Lanes(b->m_deltaLinearVelocity) : none;
-        const Lane4 spinB = b ? Lanes(b->m_deltaAngularVelocity) : none;
+        btSolverBody& a = m_tmpSolverBodyPool[link.bodyA];
+        btSolverBody& b = m_tmpSolverBodyPool[link.bodyB];
+        const Lane4 moveA = Lanes(a.m_deltaLinearVelocity);
+        const Lane4 spinA = Lanes(a.m_deltaAngularVelocity);
+        const Lane4 moveB = Lanes(b.m_deltaLinearVelocity);
+        const Lane4 spinB = Lanes(b.m_deltaAngularVelocity);
         const Lane4 pivotWanted = link.bias - (moveB + Times(link.pointB, spinB)) + (moveA + Times(link.pointA, spinA));
         const Lane4 turn = spinA - spinB;
         btScalar sought[2] = {0, 0};
@@ -507,14 +504,10 @@ btScalar ConstraintSolver::SolveLimits() {
             residual = std::max(residual, push[i] * push[i]);
         }
         link.impulse += pivot;
-        if (b) {
-            Put(b->m_deltaLinearVelocity, moveB + pivot * link.invMassB);
-            Put(b->m_deltaAngularVelocity, spinB + Times(link.turnB, pivot) - spinOnB);
-        }
-        if (a) {
-            Put(a->m_deltaLinearVelocity, moveA - pivot * link.invMassA);
-            Put(a->m_deltaAngularVelocity, spinA - Times(link.turnA, pivot) + spinOnA);
-        }
+        Put(b.m_deltaLinearVelocity, moveB + pivot * link.invMassB);
+        Put(b.m_deltaAngularVelocity, spinB + Times(link.turnB, pivot) - spinOnB);
+        Put(a.m_deltaLinearVelocity, moveA - pivot * link.invMassA);
+        Put(a.m_deltaAngularVelocity, spinA - Times(link.turnA, pivot) + spinOnA);
     }
     return residual;
 }
