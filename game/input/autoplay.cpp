@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/app/screen.h"
+#include "engine/app/script.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -18,6 +19,7 @@
 #include "game/colors/electro_color_source_switcher.h"
 #include "game/colors/electro_colors_config.h"
 #include "game/flow/continue_button.h"
+#include "game/flow/reset_buttons.h"
 #include "game/flow/segment_solver.h"
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_controller.h"
@@ -38,6 +40,10 @@ constexpr float kHoverTimeout = 4.0f;
 constexpr float kColorWaitTimeout = 12.0f;
 constexpr float kPlugTimeout = 2.0f;
 constexpr int kTriesPerMove = 3;
+// A board done by its moves finishes a second after its last recalculation. One that does not,
+// because a cable came out of its socket on the way, is reset and played again.
+constexpr float kFinishTimeout = 3.0f;
+constexpr int kResetsPerSegment = 2;
 const engine::Vec3 kHoldBack{0.0f, 0.0f, -2.0f};  // world units towards the viewer
 constexpr float kContinueDelay = 1.0f;
 constexpr float kStartDelay = 0.5f;
@@ -86,8 +92,11 @@ bool Autoplay::PressButton() {
     for (engine::Component* c : scene->components()) {
         if (!dynamic_cast<T*>(c) || !c->node().activeInHierarchy()) continue;
         auto* button = c->node().GetComponent<engine::Button>();
-        if (!button || !button->IsInteractable()) continue;
-        button->Click();
+        engine::Vec2 at{0.0f};
+        if (!button || !button->IsInteractable() || !engine::ScreenPositionOf(c->node(), at)) continue;
+        // A tap the interface takes in its own turn of the frame, as a finger's would be.
+        engine::Input::InjectPointer(engine::PointerPhase::Began, at);
+        engine::Input::InjectPointer(engine::PointerPhase::Ended, at);
         return true;
     }
     return false;
@@ -107,6 +116,7 @@ void Autoplay::OnSegmentStarted(SegmentView* segment, int) {
     _moves.clear();
     _moveIndex = 0;
     _tries = 0;
+    _resets = 0;
     _step = Step::Idle;
     if (!_play || !segment) return;
     if (auto* solution = segment->GetComponent<SegmentSolution>()) _moves = solution->moves;
@@ -233,11 +243,35 @@ void Autoplay::Retry() {
         _tries = 0;
         ++_moveIndex;
     }
-    _step = _moveIndex < _moves.size() ? Step::Settle : Step::Idle;
-    _timer = kBetweenMoves;
+    NextMove();
+}
+
+void Autoplay::NextMove() {
+    _step = _moveIndex < _moves.size() ? Step::Settle : Step::AwaitFinish;
+    _timer = _moveIndex < _moves.size() ? kBetweenMoves : 0.0f;
+}
+
+void Autoplay::ResetSegment() {
+    if (_resets >= kResetsPerSegment) {
+        engine::Log::Warning("Autoplay: gave up on the segment after " + std::to_string(_resets) + " resets");
+        _step = Step::Idle;
+        return;
+    }
+    ++_resets;
+    engine::Log::Info("Autoplay: the segment is not finished after its moves; resetting it");
+    if (!PressButton<ResetSegmentButton>()) ResetSegmentButton::ResetSegmentRequested.Raise();
+    _moveIndex = 0;
+    _tries = 0;
+    _step = Step::Settle;
+    _timer = kSettleTime;
 }
 
 void Autoplay::PlayMove(float dt) {
+    if (_step == Step::AwaitFinish) {
+        _timer += dt;
+        if (_timer > kFinishTimeout) ResetSegment();
+        return;
+    }
     if (_step == Step::Idle || _moveIndex >= _moves.size()) return;
     const SolutionMove& move = _moves[_moveIndex];
     if (!move.tip || !move.socket) {
@@ -246,6 +280,7 @@ void Autoplay::PlayMove(float dt) {
     }
     switch (_step) {
         case Step::Idle:
+        case Step::AwaitFinish:
             return;
         case Step::Settle:
             _timer -= dt;
@@ -303,8 +338,7 @@ void Autoplay::PlayMove(float dt) {
             if (_plugged) {
                 _tries = 0;
                 ++_moveIndex;
-                _step = _moveIndex < _moves.size() ? Step::Settle : Step::Idle;
-                _timer = kBetweenMoves;
+                NextMove();
             } else if (_timer > kPlugTimeout) {
                 Retry();
             }

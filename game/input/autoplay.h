@@ -19,7 +19,8 @@ class SegmentView;
 
 // Plays the game by each segment's recorded solution (the solver's where none is recorded)
 // through the real pointer, as a person would: the finger goes down over the tip, moves to the
-// socket, and lifts or rests there.
+// socket, and lifts or rests there. A board its moves leave unfinished, as when a cable comes
+// out of its socket on the way, is reset and played again, as a person would.
 // Between stages it asks for the next stage and starts it. With a stage limit it ends the run
 // after that many stages won, whether it plays or a person does.
 class Autoplay {
@@ -36,7 +37,7 @@ public:
     int stagesWon() const { return _stagesWon; }
 
 private:
-    enum class Step { Idle, Settle, Press, Drag, Hover, AwaitPlug };
+    enum class Step { Idle, Settle, Press, Drag, Hover, AwaitPlug, AwaitFinish };
 
     void OnSegmentStarted(SegmentView* segment, int index);
     void OnSegmentFinished(SegmentView* segment, int index);
@@ -57,6 +58,8 @@ private:
     std::vector<SolutionMove> SolvedMoves(SegmentView& segment) const;
     void PlayMove(float dt);
     void Retry();
+    void NextMove();
+    void ResetSegment();
     std::optional<engine::Vec2> ScreenOf(const engine::Vec3& world) const;
 
     bool _play;
@@ -75,6 +78,7 @@ private:
     std::vector<SolutionMove> _moves;
     size_t _moveIndex = 0;
     int _tries = 0;
+    int _resets = 0;
     Step _step = Step::Idle;
     float _timer = 0.0f;
     float _progress = 0.0f;

@@ -1,0 +1,58 @@
+// The autoplay in the game's main scene, played frame by frame as the application runs it.
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/cables/attachement_point.h"
+#include "game/cables/cable_tip_view.h"
+#include "game/input/autoplay.h"
+#include "game/input/input_controller.h"
+#include "tests/support/test_scene.h"
+#include "tests/support/trace_capture.h"
+
+namespace wirecity {
+namespace {
+
+using ::testing::Contains;
+using testing::TestScene;
+using testing::TraceCapture;
+
+// Pulls the cable's other tip out of its socket as the player picks the cable up, as a fast
+// drag that overstretches it would.
+struct PullOutOnPickUp {
+    int pulled = 0;
+
+    PullOutOnPickUp() { InputController::CablePickedUp.Subscribe<&PullOutOnPickUp::OnPickedUp>(this); }
+    ~PullOutOnPickUp() { InputController::CablePickedUp.Unsubscribe<&PullOutOnPickUp::OnPickedUp>(this); }
+
+    void OnPickedUp(CableTipView* tip) {
+        if (pulled > 0) return;
+        ++pulled;
+        tip->node().parent()->Find("TipStart/Point")->GetComponent<AttachementPoint>()->ForceDetach();
+    }
+};
+
+TEST(Autoplay, ABoardLeftUnfinishedByACableComingOutIsResetAndPlayedAgain) {
+    TraceCapture trace;
+    TestScene t;
+    PullOutOnPickUp pull;
+    engine::Scene* current = nullptr;
+    Autoplay autoplay(true, std::nullopt, [] {}, [&] { return current; });
+    t.scenes().LoadNow("Main");
+    current = &t.scene();
+    const auto frame = [&] {
+        autoplay.Tick(t.frameTime());
+        t.Step();
+    };
+    for (int i = 0; i < 60 * 20 && autoplay.stagesWon() == 0; ++i) frame();
+
+    EXPECT_EQ(pull.pulled, 1);
+    EXPECT_EQ(autoplay.stagesWon(), 1);
+    const auto texts = trace.Texts();
+    EXPECT_THAT(texts, Contains("ResetSegmentButton.ResetSegmentRequested()"));
+    EXPECT_THAT(texts, Contains("StagesController.StageFinished(0, true)"));
+}
+
+}  // namespace
+}  // namespace wirecity
