@@ -629,19 +629,21 @@ void PhysicsWorld::ReAdd(Collider& collider) {
 
 void PhysicsWorld::BuildPendingJoints() {
     // A joint's own body is the first on its node, so it stays while the scene's structure and
-    // the world's bodies do.
+    // the world's bodies do: a joint linked then, to the body it is still told to, stands.
     const bool bodiesKept = !_bodiesChanged && _scene.structureStamp() == _jointsCheckedAt;
     _bodiesChanged = false;
     _jointsCheckedAt = _scene.structureStamp();
-    for (size_t i = 0; i < _joints.size(); ++i) SyncJoint(*_joints[i], bodiesKept);
+    for (size_t i = 0; i < _joints.size(); ++i) {
+        Joint& joint = *_joints[i];
+        const bool standing = bodiesKept && joint._constraint && joint._linkedOther == joint.connectedBody &&
+                              joint.breakForce == joint._appliedBreakForce && _dt == joint._appliedDt;
+        if (!standing) SyncJoint(joint);
+    }
 }
 
-void PhysicsWorld::SyncJoint(Joint& joint, bool bodiesKept) {
-    RigidBody* own = joint._linkedOwn;
-    if (!bodiesKept || !joint._constraint) {
-        own = joint.node().GetComponent<RigidBody>();
-        if (own && own->_world != this) own = nullptr;
-    }
+void PhysicsWorld::SyncJoint(Joint& joint) {
+    RigidBody* own = joint.node().GetComponent<RigidBody>();
+    if (own && own->_world != this) own = nullptr;
     RigidBody* other = joint.connectedBody;
     if (joint._constraint) {
         if (joint._linkedOwn != own || joint._linkedOther != other) {

@@ -91,7 +91,7 @@ private:
     void ReAdd(RigidBody& body);
     void ReAdd(Collider& collider);
     void BuildPendingJoints();
-    void SyncJoint(Joint& joint, bool bodiesKept);
+    void SyncJoint(Joint& joint);
     void DestroyConstraint(Joint& joint);
     void WriteBack();
     void CheckBrokenJoints();
