@@ -506,6 +506,7 @@ void PhysicsWorld::SyncBody(RigidBody& body) {
 
 void PhysicsWorld::SyncCollider(Collider& collider) {
     Node& node = collider.node();
+    // While the node's stamp holds, so do its scale and pose; the fields are read every step.
     const uint64_t stamp = node.poseStamp();
     if (stamp != collider._syncedStamp) collider._syncedScale = node.lossyScale();
     const bool moved = stamp != collider._syncedStamp || collider.center != collider._syncedCenter;
@@ -531,14 +532,16 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
         RebuildColliderObject(collider);
         return;
     }
-    Vec3 position;
-    Quat rotation;
-    if (moved) WorldPoseOf(collider, position, rotation);
-    if (moved && (position != collider._syncedPosition || rotation != collider._syncedRotation)) {
-        collider._syncedPosition = position;
-        collider._syncedRotation = rotation;
-        collider._object->setWorldTransform(ToBt(position, rotation));
-        _bullet->world.updateSingleAabb(collider._object.get());
+    if (moved) {
+        Vec3 position;
+        Quat rotation;
+        WorldPoseOf(collider, position, rotation);
+        if (position != collider._syncedPosition || rotation != collider._syncedRotation) {
+            collider._syncedPosition = position;
+            collider._syncedRotation = rotation;
+            collider._object->setWorldTransform(ToBt(position, rotation));
+            _bullet->world.updateSingleAabb(collider._object.get());
+        }
     }
     if (node.layer() != collider._info->layer) {
         collider._info->layer = node.layer();
