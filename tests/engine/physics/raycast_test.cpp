@@ -125,18 +125,6 @@ TEST(Layers, CollisionMatrixDecidesWhichBodiesMeet) {
     }
 }
 
-TEST(Layers, ABodyMovedToAnotherLayerMeetsWhatThatLayerMeets) {
-    TestScene t(ContentFolder(), kStep);
-    t.scene().System<PhysicsWorld>().SetLayersCollide("Cable", "StageFloor", false);
-    MakeFloor(t.scene(), 0.0f, "StageFloor");
-    auto& ball = MakeBall(t.scene(), "Ball", {0.0f, 1.0f, 0.0f}, 0.5f, "Default");
-    t.StepSeconds(1.0f);
-    ASSERT_NEAR(ball.position().y, 0.5f, 0.02f);
-    ball.node().SetLayer(*Layers::IndexOf("Cable"));
-    t.StepSeconds(1.0f);
-    EXPECT_LT(ball.position().y, -1.0f) << "it falls through the floor it no longer meets";
-}
-
 TEST(Layers, UnknownLayerNamesChangeNothing) {
     TestScene t(ContentFolder(), kStep);
     PhysicsWorld& world = t.scene().System<PhysicsWorld>();

@@ -183,6 +183,18 @@ TEST(RigidBody, KinematicBodyMovedByTheGameInFixedStepsPushesDynamicBodies) {
     EXPECT_GT(ball.velocity().x, 1.0f);
 }
 
+TEST(RigidBody, MovedToAnotherLayerItMeetsWhatThatLayerMeets) {
+    TestScene t(ContentFolder(), kStep);
+    t.scene().System<engine::PhysicsWorld>().SetLayersCollide("Cable", "StageFloor", false);
+    MakeFloor(t.scene(), 0.0f, "StageFloor");
+    auto& ball = MakeBall(t.scene(), "Ball", {0.0f, 1.0f, 0.0f}, 0.5f, "Default");
+    t.StepSeconds(1.0f);
+    ASSERT_NEAR(ball.position().y, 0.5f, 0.02f);
+    ball.node().SetLayer(*engine::Layers::IndexOf("Cable"));
+    t.StepSeconds(1.0f);
+    EXPECT_LT(ball.position().y, -1.0f) << "it falls through the floor it no longer meets";
+}
+
 TEST(RigidBody, RemovedFromTheWorldWhileItsNodeIsInactive) {
     TestScene t(ContentFolder(), kStep);
     RigidBody& ball = MakeBall(t.scene(), "Ball", {0.0f, 5.0f, 0.0f});
