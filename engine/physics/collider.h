@@ -63,6 +63,11 @@ private:
     ShapeKey _key;
     Vec3 _syncedPosition{0.0f};
     Quat _syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // What the shape and pose were last worked out from: while the node's pose stamp and the
+    // centre hold, so do the node's scale and the collider's pose in the world and in its body.
+    uint64_t _syncedStamp = 0;  // 0: never
+    Vec3 _syncedScale{1.0f};
+    Vec3 _syncedCenter{0.0f};
     uint32_t _id = 0;
     bool _appliedTrigger = false;
 };

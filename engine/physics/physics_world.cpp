@@ -68,6 +68,31 @@ void PoseInAncestor(const Node& node, const Node& top, const Vec3& local, Vec3& 
     rotation = q;
 }
 
+// A parent's world pose both ways. The links of a rope share a parent, so it is worked out once for them all.
+struct ParentPose {
+    const Node* node = nullptr;
+    Mat4 toWorld{1.0f};
+    Mat4 toLocal{1.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Quat toLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    void Of(const Node& parent) {
+        if (&parent == node) return;
+        node = &parent;
+        toWorld = parent.localToWorld();
+        toLocal = glm::inverse(toWorld);
+        rotation = parent.rotation();
+        toLocalRotation = glm::inverse(rotation);
+    }
+};
+
+// position() of a node whose parent stands at parentToWorld: the sum that localToWorld's
+// product forms for its last column, in the same order, so the two agree to the bit (but for
+// the sign of a zero) without working out the node's whole matrix.
+Vec3 PositionUnder(const Mat4& parentToWorld, const Vec3& local) {
+    return Vec3(parentToWorld[0] * local.x + parentToWorld[1] * local.y + parentToWorld[2] * local.z + parentToWorld[3]);
+}
+
 void WorldPoseOf(const Collider& collider, Vec3& position, Quat& rotation) {
     const Node& node = collider.node();
     rotation = node.rotation();
@@ -186,6 +211,7 @@ void PhysicsWorld::AddBody(RigidBody& body) {
     rb.setCollisionShape(body._emptyShape.get());
     body._syncedPosition = body.node().position();
     body._syncedRotation = body.node().rotation();
+    body._syncedStamp = body.node().poseStamp();
     const btTransform pose = ToBt(body._syncedPosition, body._syncedRotation);
     rb.setWorldTransform(pose);
     rb.setInterpolationWorldTransform(pose);
@@ -202,6 +228,7 @@ void PhysicsWorld::AddBody(RigidBody& body) {
     _bodies.push_back(&body);
     _structureDirty = true;
     _writeOrderDirty = true;
+    _bodiesChanged = true;
 }
 
 void PhysicsWorld::RemoveBody(RigidBody& body) {
@@ -221,6 +248,7 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
     _writeOrder.erase(std::remove(_writeOrder.begin(), _writeOrder.end(), &body), _writeOrder.end());
     body._world = nullptr;
     _structureDirty = true;
+    _bodiesChanged = true;
 }
 
 void PhysicsWorld::ForgetBody(RigidBody& body) {
@@ -238,6 +266,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     collider._world = this;
     collider._owner = nullptr;
     collider._appliedTrigger = collider.isTrigger;
+    collider._syncedStamp = 0;
     _colliders.push_back(&collider);
     _structureDirty = true;
 }
@@ -333,11 +362,18 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::EndOfFrame() { BuildPendingJoints(); }
 
 void PhysicsWorld::Sync() {
-    // A trigger flag flipped or a node moved to another parent changes who owns what.
+    // A trigger flag flipped or a node moved to another parent changes who owns what; the
+    // owners are looked up again only when the scene's structure changed.
     for (Collider* collider : _colliders) {
         if (_structureDirty) break;
-        if (collider->isTrigger != collider->_appliedTrigger || OwnerOf(*collider) != collider->_owner) {
-            _structureDirty = true;
+        if (collider->isTrigger != collider->_appliedTrigger) _structureDirty = true;
+    }
+    if (_scene.structureStamp() != _structureSeen) {
+        _structureSeen = _scene.structureStamp();
+        _writeOrderDirty = true;  // a body may have moved under another
+        for (Collider* collider : _colliders) {
+            if (_structureDirty) break;
+            if (OwnerOf(*collider) != collider->_owner) _structureDirty = true;
         }
     }
     if (_structureDirty) ResolveOwners();
@@ -356,6 +392,10 @@ void PhysicsWorld::Sync() {
     BuildPendingJoints();
     if (_writeOrderDirty) {
         _writeOrderDirty = false;
+        for (RigidBody* body : _bodies) {
+            body->_depth = 0;
+            for (const Node* n = body->node().parent(); n; n = n->parent()) ++body->_depth;
+        }
         _writeOrder = _bodies;
         std::stable_sort(_writeOrder.begin(), _writeOrder.end(),
                          [](const RigidBody* a, const RigidBody* b) { return a->_depth < b->_depth; });
@@ -365,15 +405,12 @@ void PhysicsWorld::Sync() {
 void PhysicsWorld::ResolveOwners() {
     _structureDirty = false;
     _writeOrderDirty = true;
-    for (RigidBody* body : _bodies) {
-        body->_depth = 0;
-        for (const Node* n = body->node().parent(); n; n = n->parent()) ++body->_depth;
-    }
     std::vector<std::vector<Collider*>> solids(_bodies.size());
     for (Collider* collider : _colliders) {
         RigidBody* owner = OwnerOf(*collider);
         collider->_owner = owner;
         collider->_appliedTrigger = collider->isTrigger;
+        collider->_syncedStamp = 0;  // its pose in its body depends on which body that is
         if (owner && !collider->isTrigger) {
             if (collider->_object && collider->_object->getBroadphaseHandle()) {
                 _bullet->world.removeCollisionObject(collider->_object.get());
@@ -440,6 +477,9 @@ void PhysicsWorld::SyncBody(RigidBody& body) {
         body._info->layer = body.node().layer();
         if (rb.getBroadphaseHandle()) ReAdd(body);
     }
+    const uint64_t stamp = body.node().poseStamp();
+    if (stamp == body._syncedStamp) return;  // nothing moved the node
+    body._syncedStamp = stamp;
     const Vec3 position = body.node().position();
     const Quat rotation = body.node().rotation();
     if (position != body._syncedPosition || rotation != body._syncedRotation) {
@@ -460,10 +500,21 @@ void PhysicsWorld::SyncBody(RigidBody& body) {
 
 void PhysicsWorld::SyncCollider(Collider& collider) {
     Node& node = collider.node();
+    // While the node's stamp holds, so do its scale and pose; the fields are read every step.
+    const uint64_t stamp = node.poseStamp();
+    if (stamp != collider._syncedStamp) collider._syncedScale = node.lossyScale();
+    const bool moved = stamp != collider._syncedStamp || collider.center != collider._syncedCenter;
+    collider._syncedStamp = stamp;
+    collider._syncedCenter = collider.center;
     ShapeKey key;
-    collider.Describe(node.lossyScale(), key);
+    collider.Describe(collider._syncedScale, key);
     if (collider._owner && !collider.isTrigger) {
-        PoseInAncestor(node, collider._owner->node(), collider.center, key.position, key.rotation);
+        if (moved) {
+            PoseInAncestor(node, collider._owner->node(), collider.center, key.position, key.rotation);
+        } else {
+            key.position = collider._key.position;
+            key.rotation = collider._key.rotation;
+        }
         if (!(key == collider._key)) {
             collider._key = key;
             collider._owner->_shapeDirty = true;
@@ -475,14 +526,16 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
         RebuildColliderObject(collider);
         return;
     }
-    Vec3 position;
-    Quat rotation;
-    WorldPoseOf(collider, position, rotation);
-    if (position != collider._syncedPosition || rotation != collider._syncedRotation) {
-        collider._syncedPosition = position;
-        collider._syncedRotation = rotation;
-        collider._object->setWorldTransform(ToBt(position, rotation));
-        _bullet->world.updateSingleAabb(collider._object.get());
+    if (moved) {
+        Vec3 position;
+        Quat rotation;
+        WorldPoseOf(collider, position, rotation);
+        if (position != collider._syncedPosition || rotation != collider._syncedRotation) {
+            collider._syncedPosition = position;
+            collider._syncedRotation = rotation;
+            collider._object->setWorldTransform(ToBt(position, rotation));
+            _bullet->world.updateSingleAabb(collider._object.get());
+        }
     }
     if (node.layer() != collider._info->layer) {
         collider._info->layer = node.layer();
@@ -572,7 +625,17 @@ void PhysicsWorld::ReAdd(Collider& collider) {
 }
 
 void PhysicsWorld::BuildPendingJoints() {
-    for (size_t i = 0; i < _joints.size(); ++i) SyncJoint(*_joints[i]);
+    // A joint's own body is the first on its node, so it stays while the scene's structure and
+    // the world's bodies do: a joint linked then, to the body it is still told to, stands.
+    const bool bodiesKept = !_bodiesChanged && _scene.structureStamp() == _jointsCheckedAt;
+    _bodiesChanged = false;
+    _jointsCheckedAt = _scene.structureStamp();
+    for (size_t i = 0; i < _joints.size(); ++i) {
+        Joint& joint = *_joints[i];
+        const bool standing = bodiesKept && joint._constraint && joint._linkedOther == joint.connectedBody &&
+                              joint.breakForce == joint._appliedBreakForce && _dt == joint._appliedDt;
+        if (!standing) SyncJoint(joint);
+    }
 }
 
 void PhysicsWorld::SyncJoint(Joint& joint) {
@@ -630,42 +693,38 @@ void PhysicsWorld::DestroyConstraint(Joint& joint) {
 }
 
 void PhysicsWorld::WriteBack() {
-    // The links of a rope share a parent, so its inverse is worked out once for them all.
     // Parents come before children, so a parent has its final pose before its children use it.
-    const Node* parent = nullptr;
-    Mat4 toParent(1.0f);
-    Quat toParentRotation(1.0f, 0.0f, 0.0f, 0.0f);
+    ParentPose parent;
     for (RigidBody* body : _writeOrder) {
-        if (body->_appliedKinematic) continue;
-        const btTransform& pose = body->_body->getWorldTransform();
-        const Vec3 position = ToVec3(pose.getOrigin());
-        const Quat rotation = ToQuat(pose.getRotation());
         Node& node = body->node();
-        if (!node.parent()) {
-            node.SetLocalPositionAndRotation(position, rotation);
-            continue;
+        const Node* up = node.parent();
+        if (!body->_appliedKinematic) {
+            const btTransform& pose = body->_body->getWorldTransform();
+            const Vec3 position = ToVec3(pose.getOrigin());
+            const Quat rotation = ToQuat(pose.getRotation());
+            if (up) {
+                parent.Of(*up);
+                node.SetLocalPositionAndRotation(Vec3(parent.toLocal * Vec4(position, 1.0f)), parent.toLocalRotation * rotation);
+            } else {
+                node.SetLocalPositionAndRotation(position, rotation);
+            }
         }
-        if (node.parent() != parent) {
-            parent = node.parent();
-            toParent = parent->worldToLocal();
-            toParentRotation = glm::inverse(parent->rotation());
-        }
-        node.SetLocalPositionAndRotation(Vec3(toParent * Vec4(position, 1.0f)), toParentRotation * rotation);
-    }
-    parent = nullptr;
-    Quat parentRotation(1.0f, 0.0f, 0.0f, 0.0f);
-    for (RigidBody* body : _writeOrder) {
-        const Node& node = body->node();
-        body->_syncedPosition = node.position();
-        if (!node.parent()) {
+        // Bullet now holds what the node says: note it, so the next Sync sees only what the game moved.
+        const uint64_t stamp = node.poseStamp();
+        if (stamp == body->_syncedStamp) continue;  // neither it nor a body above it moved
+        if (up) {
+            parent.Of(*up);
+            body->_syncedPosition = PositionUnder(parent.toWorld, node.localPosition());
+            body->_syncedRotation = parent.rotation * node.localRotation();
+        } else {
+            body->_syncedPosition = node.localPosition();
             body->_syncedRotation = node.localRotation();
-            continue;
         }
-        if (node.parent() != parent) {
-            parent = node.parent();
-            parentRotation = parent->rotation();
+        // Moving a body's node as a whole leaves the shapes of the colliders on it as they were.
+        for (Collider* collider : body->_solids) {
+            if (&collider->node() == &node && collider->_syncedStamp == body->_syncedStamp) collider->_syncedStamp = stamp;
         }
-        body->_syncedRotation = parentRotation * node.localRotation();
+        body->_syncedStamp = stamp;
     }
 }
 

@@ -109,6 +109,11 @@ private:
     Vec3 _gravity{0.0f, -9.81f, 0.0f};
     float _dt = 0.02f;
     uint32_t _nextId = 1;
+    // The scene's structure stamp when owners and the write order, and the joints' bodies, were
+    // last brought up to date.
+    uint64_t _structureSeen = UINT64_MAX;
+    uint64_t _jointsCheckedAt = UINT64_MAX;
+    bool _bodiesChanged = false;  // a body came or went since the joints were last looked at
     bool _structureDirty = false;
     bool _writeOrderDirty = false;
     bool _refilterAll = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -66,9 +67,11 @@ private:
     std::unique_ptr<btCompoundShape> _compound;
     std::vector<std::unique_ptr<btCollisionShape>> _shapes;
     std::vector<Collider*> _solids;  // in the shape's child order
-    // What Bullet was last given, to see what the game changed since.
+    // What Bullet was last given, to see what the game changed since, and the node's pose
+    // stamp then: while it holds, the node has not moved.
     Vec3 _syncedPosition{0.0f};
     Quat _syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    uint64_t _syncedStamp = 0;
     float _appliedMass = -1.0f;
     float _appliedDrag = -1.0f;
     float _appliedAngularDrag = -1.0f;

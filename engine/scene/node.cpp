@@ -6,6 +6,11 @@
 #include "engine/scene/type_registry.h"
 
 namespace engine {
+namespace {
+
+uint64_t lastPoseStamp = 0;  // one clock for all nodes, so a stamp only ever grows
+
+}  // namespace
 
 Component* FindComponentOn(Node* node, bool (*matches)(const Component*)) {
     if (!node) return nullptr;
@@ -35,7 +40,7 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-Node::Node(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)) {}
+Node::Node(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)), _poseStamp(++lastPoseStamp) {}
 Node::~Node() = default;
 
 std::string Node::Path() const {
@@ -82,7 +87,8 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     const Quat worldRotation = rotation();
     std::unique_ptr<Node> owned = _parent->DetachChild(*this);
     target->AddChild(std::move(owned));
-    MarkWorldDirty();
+    LocalTransformChanged();
+    _scene->StructureChanged();
     if (worldPositionStays) SetPositionAndRotation(worldPosition, worldRotation);
     RefreshActive(true);
 }
@@ -142,29 +148,32 @@ void Node::MarkWorldDirty() {
     for (const auto& child : _children) child->MarkWorldDirty();
 }
 
-void Node::SetLocalPosition(const Vec3& p) {
-    _localPosition = p;
+// The descendants' stamps follow through poseStamp(), so only this node's is set.
+void Node::LocalTransformChanged() {
+    _poseStamp = ++lastPoseStamp;
     _worldDirty = false;
     MarkWorldDirty();
+}
+
+void Node::SetLocalPosition(const Vec3& p) {
+    _localPosition = p;
+    LocalTransformChanged();
 }
 
 void Node::SetLocalRotation(const Quat& q) {
     _localRotation = glm::normalize(q);
-    _worldDirty = false;
-    MarkWorldDirty();
+    LocalTransformChanged();
 }
 
 void Node::SetLocalScale(const Vec3& s) {
     _localScale = s;
-    _worldDirty = false;
-    MarkWorldDirty();
+    LocalTransformChanged();
 }
 
 void Node::SetLocalPositionAndRotation(const Vec3& p, const Quat& q) {
     _localPosition = p;
     _localRotation = glm::normalize(q);
-    _worldDirty = false;
-    MarkWorldDirty();
+    LocalTransformChanged();
 }
 
 const Mat4& Node::localToWorld() const {

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,6 +68,14 @@ public:
     Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
     Vec3 TransformPoint(const Vec3& p) const { return Vec3(localToWorld() * Vec4(p, 1.0f)); }
     Vec3 InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocal() * Vec4(p, 1.0f)); }
+    // Grows whenever the world transform may have changed: this node's or an ancestor's local
+    // transform was set, or one of them moved to another parent. Equal stamps mean an equal
+    // world transform, so a system can skip a node without working out any matrix.
+    uint64_t poseStamp() const {
+        uint64_t stamp = _poseStamp;
+        for (const Node* n = _parent; n; n = n->_parent) stamp = std::max(stamp, n->_poseStamp);
+        return stamp;
+    }
     Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
     Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
     Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
@@ -147,6 +157,7 @@ private:
                          std::vector<Component*>* deferred = nullptr);
     void RefreshActive(bool notify);
     void MarkWorldDirty();
+    void LocalTransformChanged();
     Node& AddChild(std::unique_ptr<Node> child);
     std::unique_ptr<Node> DetachChild(Node& child);
 
@@ -167,6 +178,7 @@ private:
     Vec3 _localScale{1.0f};
     mutable Mat4 _localToWorld{1.0f};
     mutable bool _worldDirty = true;
+    uint64_t _poseStamp;  // when this node's own transform or parent last changed
 };
 
 template <class T> T* Component::GetComponent() const { return _node->GetComponent<T>(); }

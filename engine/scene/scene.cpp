@@ -55,7 +55,10 @@ Node& Scene::Build(std::string_view templatePath) {
     return node;
 }
 
-void Scene::Register(Component& component) { _components.push_back(&component); }
+void Scene::Register(Component& component) {
+    _components.push_back(&component);
+    StructureChanged();
+}
 
 void Scene::RunLifecycle(const std::vector<Component*>& created) {
     for (Component* c : created) c->Inject(_container);
@@ -143,6 +146,7 @@ void Scene::EndComponent(Component& c) {
     }
     c._destroyed = true;
     c._destroyPending = true;
+    StructureChanged();
     if (c._awake) c.OnDestroy();
     _componentsRemoved = true;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,6 +83,10 @@ public:
     // Every live component, in creation order.
     const std::vector<Component*>& components() const { return _components; }
 
+    // Grows whenever a node moves to another parent or a component is added or ended, so a
+    // system can tell the tree kept its shape without walking it.
+    uint64_t structureStamp() const { return _structureStamp; }
+
 private:
     friend class Node;
     friend class TemplateInstancer;
@@ -91,6 +96,7 @@ private:
     void DestroyNow(Node& node);
     void DestroyNow(Component& component);
     void EndComponent(Component& component);
+    void StructureChanged() { ++_structureStamp; }
 
     std::string _name;
     Resources& _resources;
@@ -100,6 +106,7 @@ private:
     std::vector<Node*> _pendingNodes;
     std::vector<Component*> _pendingComponents;
     std::vector<std::unique_ptr<SceneSystem>> _systems;
+    uint64_t _structureStamp = 0;
     bool _componentsRemoved = false;
     bool _tearingDown = false;
 };

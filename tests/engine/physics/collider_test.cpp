@@ -113,6 +113,44 @@ TEST(Collider, StaticCollidersStandStillAndStopBodies) {
     EXPECT_EQ(wall.GetComponent<BoxCollider>()->attachedRigidbody(), nullptr);
 }
 
+TEST(Collider, RaysSeeTheGameChangingCollidersTheirNodesAndTheirParentsAtOnce) {
+    TestScene t(ContentFolder(), kStep);
+    engine::PhysicsWorld& world = t.scene().System<engine::PhysicsWorld>();
+    Node& stand = MakeNode(t.scene(), "Stand", {0.0f, 0.0f, 0.0f});
+    Node& wall = MakeNode(t.scene(), "Wall", {3.0f, 0.0f, 0.0f}, "Default", &stand);
+    auto& wallBox = wall.AddComponent<BoxCollider>();
+    Node& crate = MakeNode(t.scene(), "Crate", {0.0f, 0.0f, 6.0f});
+    crate.AddComponent<RigidBody>().isKinematic = true;
+    Node& side = MakeNode(t.scene(), "Side", {0.0f, 0.0f, 0.0f}, "Default", &crate);
+    auto& sideBox = side.AddComponent<BoxCollider>();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        Vec3 from;
+        float distance;  // along +x from `from`
+    };
+    const Vec3 origin(0.0f), behind(-5.0f, 0.0f, 0.0f), crateSide(-5.0f, 0.0f, 6.0f);
+    const Change changes[] = {
+        {"as built", [] {}, origin, 2.5f},
+        {"static size", [&] { wallBox.size = {2.0f, 1.0f, 1.0f}; }, origin, 2.0f},
+        {"static centre", [&] { wallBox.center = {-0.5f, 0.0f, 0.0f}; }, origin, 1.5f},
+        {"static node's scale", [&] { wall.SetLocalScale({1.5f, 1.0f, 1.0f}); }, origin, 0.75f},
+        {"static node's parent moved", [&] { stand.SetLocalPosition({1.0f, 0.0f, 0.0f}); }, origin, 1.75f},
+        {"static node's parent turned", [&] { stand.SetLocalRotation(glm::angleAxis(glm::pi<float>(), Vec3(0, 1, 0))); },
+         behind, 2.25f},
+        {"body collider as built", [] {}, crateSide, 4.5f},
+        {"body collider's centre", [&] { sideBox.center = {-1.0f, 0.0f, 0.0f}; }, crateSide, 3.5f},
+        {"body collider's node moved", [&] { side.SetLocalPosition({0.5f, 0.0f, 0.0f}); }, crateSide, 4.0f},
+        {"body's scale", [&] { crate.SetLocalScale({2.0f, 1.0f, 1.0f}); }, crateSide, 3.0f},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        auto hit = world.Raycast(c.from, {1.0f, 0.0f, 0.0f}, 20.0f);
+        ASSERT_TRUE(hit) << c.what;
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << c.what;
+    }
+}
+
 TEST(Collider, ATriggerNeverPushes) {
     TestScene t(ContentFolder(), kStep);
     BoxCollider& floor = MakeFloor(t.scene());

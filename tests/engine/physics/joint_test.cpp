@@ -143,6 +143,29 @@ TEST(FixedJoint, GoesWithTheBodyItIsConnectedTo) {
     EXPECT_LT(h.weight.position().y, 3.0f);
 }
 
+TEST(FixedJoint, FollowsTheGameRelinkingItAndTakingItsBodyOutAndBack) {
+    Hanging h;
+    FixedJoint& joint = h.Link();
+    h.t.StepSeconds(0.5f);
+    ASSERT_TRUE(joint.isLinked());
+    RigidBody& other = MakeBall(h.t.scene(), "OtherHook", {3.0f, 5.0f, 0.0f}, 0.1f);
+    other.isKinematic = true;
+    joint.connectedBody = &other;
+    h.t.StepSeconds(0.5f);
+    h.hook.MovePosition({-2.0f, 5.0f, 0.0f});
+    other.MovePosition({4.0f, 5.0f, 0.0f});
+    h.t.StepSeconds(1.0f);
+    EXPECT_NEAR(h.weight.position().x, 1.0f, 0.03f) << "the weight follows the hook it is linked to now";
+
+    h.weight.SetEnabled(false);
+    h.t.Step();
+    EXPECT_FALSE(joint.isLinked());
+    h.weight.SetEnabled(true);
+    h.t.StepSeconds(1.0f);
+    EXPECT_TRUE(joint.isLinked()) << "the body back in the world is linked again";
+    EXPECT_GT(h.weight.position().y, 3.5f);
+}
+
 // Angle between the bob's own up axis and the world's, and its turn about that axis, in degrees.
 void SwingAndTwist(const Quat& q, float& swing, float& twist) {
     const Vec3 up = q * Vec3(0.0f, 1.0f, 0.0f);

@@ -9,6 +9,7 @@
 namespace wirecity::testing {
 namespace {
 
+using engine::Node;
 using engine::Quat;
 using engine::RigidBody;
 using engine::Vec3;
@@ -85,6 +86,65 @@ TEST(RigidBody, APoseGivenToTheNodeMovesADynamicBodyThereAtRest) {
     EXPECT_EQ(ball.velocity(), Vec3(0.0f));
 }
 
+TEST(RigidBody, BodiesGoWhereTheGameMovesTheirParent) {
+    TestScene t(ContentFolder(), kStep);
+    Node& holder = MakeNode(t.scene(), "Holder", {0.0f, 10.0f, 0.0f});
+    Node& ballNode = MakeNode(t.scene(), "Ball", {0.0f, 0.0f, 0.0f}, "Default", &holder);
+    RigidBody& ball = ballNode.AddComponent<RigidBody>();
+    ballNode.AddComponent<engine::SphereCollider>();
+    ball.useGravity = false;
+    Node& hookNode = MakeNode(t.scene(), "Hook", {0.0f, 3.0f, 0.0f}, "Default", &holder);
+    hookNode.AddComponent<RigidBody>().isKinematic = true;
+    hookNode.AddComponent<engine::SphereCollider>().radius = 0.5f;
+    t.Step();
+    ball.SetVelocity({0.0f, 0.0f, 3.0f});
+    t.Step(5);
+    holder.SetLocalPositionAndRotation({5.0f, 10.0f, 0.0f}, glm::angleAxis(0.3f, Vec3(0.0f, 1.0f, 0.0f)));
+    const Vec3 putAt = ballNode.position();
+    t.Step();
+    EXPECT_NEAR(glm::length(ball.position() - putAt), 0.0f, 1e-5f) << "a dynamic body is put there";
+    EXPECT_EQ(ball.velocity(), Vec3(0.0f)) << "at rest";
+    auto hit = t.scene().System<engine::PhysicsWorld>().Raycast({5.0f, 20.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f);
+    ASSERT_TRUE(hit) << "a kinematic one travels there";
+    EXPECT_EQ(&hit->collider->node(), &hookNode);
+    EXPECT_NEAR(hit->point.y, 13.5f, 1e-4f);
+}
+
+TEST(RigidBody, APoseSetWhereTheNodeAlreadyStandsLeavesTheBodyMoving) {
+    TestScene t(ContentFolder(), kStep);
+    Node& holder = MakeNode(t.scene(), "Holder", {1.0f, 2.0f, 3.0f});
+    Node& innerNode = MakeNode(t.scene(), "Inner", {0.0f, 0.0f, 0.0f}, "Default", &holder);
+    RigidBody& inner = innerNode.AddComponent<RigidBody>();
+    innerNode.AddComponent<engine::SphereCollider>();
+    RigidBody& top = MakeBall(t.scene(), "Top", {5.0f, 0.0f, 0.0f});
+    for (RigidBody* body : {&inner, &top}) body->useGravity = false;
+    t.Step();
+    inner.SetVelocity({1.0f, 0.0f, 0.0f});
+    top.SetVelocity({0.0f, 1.0f, 0.0f});
+    for (int i = 0; i < 10; ++i) {
+        holder.SetLocalPosition(holder.localPosition());
+        top.node().SetPositionAndRotation(top.position(), top.rotation());
+        t.Step();
+    }
+    EXPECT_NEAR(inner.velocity().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(top.velocity().y, 1.0f, 1e-4f);
+    EXPECT_NEAR(top.position().y, 10 * kStep, 1e-4f);
+}
+
+TEST(RigidBody, ABodyPutUnderAMovingBodyMovesWithItsParent) {
+    TestScene t(ContentFolder(), kStep);
+    RigidBody& rider = MakeBall(t.scene(), "Rider", {3.0f, 5.0f, 0.0f}, 0.25f);  // written before its parent
+    rider.useGravity = false;
+    RigidBody& faller = MakeBall(t.scene(), "Faller", {0.0f, 20.0f, 0.0f}, 0.25f);
+    t.StepSeconds(0.5f);
+    const Vec3 riderAt = rider.position();
+    rider.node().SetParent(&faller.node());
+    for (int i = 0; i < 10; ++i) {
+        t.Step();
+        EXPECT_NEAR(glm::length(rider.position() - riderAt), 0.0f, 1e-4f) << "it stays where its body is, step " << i;
+    }
+}
+
 TEST(RigidBody, MadeKinematicMovedAndMadeDynamicAgainWithinAStepItStaysWhereItWasPut) {
     TestScene t(ContentFolder(), kStep);
     MakeFloor(t.scene());
@@ -121,6 +181,18 @@ TEST(RigidBody, KinematicBodyMovedByTheGameInFixedStepsPushesDynamicBodies) {
     EXPECT_NEAR(pusher.position().y, 0.5f, 1e-6f) << "and gravity does not touch it";
     EXPECT_GT(ball.position().x, pusher.position().x + 0.25f + 0.5f - 0.05f) << "the ball is pushed ahead";
     EXPECT_GT(ball.velocity().x, 1.0f);
+}
+
+TEST(RigidBody, MovedToAnotherLayerItMeetsWhatThatLayerMeets) {
+    TestScene t(ContentFolder(), kStep);
+    t.scene().System<engine::PhysicsWorld>().SetLayersCollide("Cable", "StageFloor", false);
+    MakeFloor(t.scene(), 0.0f, "StageFloor");
+    auto& ball = MakeBall(t.scene(), "Ball", {0.0f, 1.0f, 0.0f}, 0.5f, "Default");
+    t.StepSeconds(1.0f);
+    ASSERT_NEAR(ball.position().y, 0.5f, 0.02f);
+    ball.node().SetLayer(*engine::Layers::IndexOf("Cable"));
+    t.StepSeconds(1.0f);
+    EXPECT_LT(ball.position().y, -1.0f) << "it falls through the floor it no longer meets";
 }
 
 TEST(RigidBody, RemovedFromTheWorldWhileItsNodeIsInactive) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,72 @@ TEST(Scene, WorldTransformFollowsParents) {
     child.SetParent(nullptr);
     EXPECT_NEAR(child.position().x, 5.0f, 1e-5f);
     EXPECT_EQ(child.parent(), nullptr);
+}
+
+TEST(Scene, PoseStampChangesWhenTheNodeOrANodeAboveItIsSetAndOnlyThen) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::Node& child, engine::Node& parent, engine::Node& top, engine::Node& elsewhere)> act;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"nothing", [](auto&, auto&, auto&, auto&) {}, false},
+        {"its pose read", [](auto& c, auto&, auto&, auto&) { (void)c.localToWorld(); (void)c.rotation(); }, false},
+        {"its child moved", [](auto& c, auto&, auto&, auto&) { c.child(0).SetLocalPosition({1, 0, 0}); }, false},
+        {"a node beside its parent moved", [](auto&, auto&, auto& top, auto&) { top.child(1).SetLocalScale({2, 2, 2}); }, false},
+        {"another top node moved", [](auto&, auto&, auto&, auto& e) { e.SetLocalPosition({0, 3, 0}); }, false},
+        {"its position", [](auto& c, auto&, auto&, auto&) { c.SetLocalPosition({0, 1, 0}); }, true},
+        {"its rotation", [](auto& c, auto&, auto&, auto&) { c.SetLocalRotation(engine::QuatFromEulerDegrees({0, 30, 0})); }, true},
+        {"its scale", [](auto& c, auto&, auto&, auto&) { c.SetLocalScale({1, 2, 1}); }, true},
+        {"its world position", [](auto& c, auto&, auto&, auto&) { c.SetPosition({4, 0, 0}); }, true},
+        {"its parent moved", [](auto&, auto& p, auto&, auto&) { p.SetLocalPosition({0, 0, 2}); }, true},
+        {"its top node turned", [](auto&, auto&, auto& top, auto&) { top.SetLocalRotation(engine::QuatFromEulerDegrees({90, 0, 0})); }, true},
+        {"its top node scaled", [](auto&, auto&, auto& top, auto&) { top.SetLocalScale({3, 3, 3}); }, true},
+        {"its parent set where it stands", [](auto&, auto& p, auto&, auto&) { p.SetLocalPosition(p.localPosition()); }, true},
+        {"moved to another parent", [](auto& c, auto&, auto&, auto& e) { c.SetParent(&e, false); }, true},
+        {"its parent moved to another parent", [](auto&, auto& p, auto&, auto& e) { p.SetParent(&e); }, true},
+    };
+    for (const Case& c : cases) {
+        TestScene t;
+        engine::Node& top = t.scene().CreateNode("Top");
+        engine::Node& parent = t.scene().CreateNode("Parent", &top);
+        t.scene().CreateNode("Beside", &top);
+        engine::Node& child = t.scene().CreateNode("Child", &parent);
+        t.scene().CreateNode("Grandchild", &child);
+        engine::Node& elsewhere = t.scene().CreateNode("Elsewhere");
+        (void)child.position();
+        const uint64_t before = child.poseStamp();
+        c.act(child, parent, top, elsewhere);
+        EXPECT_EQ(child.poseStamp() != before, c.changes) << c.name;
+        if (c.changes) {
+            EXPECT_GT(child.poseStamp(), before) << c.name;
+        }
+    }
+}
+
+TEST(Scene, StructureStampChangesWithParentsAndComponentsNotWithPosesOrActivity) {
+    TestScene t;
+    engine::Scene& s = t.scene();
+    engine::Node& a = s.CreateNode("A");
+    engine::Node& b = s.CreateNode("B");
+    uint64_t seen = s.structureStamp();
+    const auto changed = [&] {
+        const bool result = s.structureStamp() != seen;
+        seen = s.structureStamp();
+        return result;
+    };
+    a.SetLocalPosition({1, 2, 3});
+    a.SetActive(false);
+    a.SetActive(true);
+    EXPECT_FALSE(changed()) << "moves and activity";
+    Other& other = a.AddComponent<Other>();
+    EXPECT_TRUE(changed()) << "a component added";
+    b.SetParent(&a);
+    EXPECT_TRUE(changed()) << "a node moved under another";
+    s.Destroy(other);
+    EXPECT_FALSE(changed()) << "a destroyed component stays until the end of the frame";
+    t.Step();
+    EXPECT_TRUE(changed()) << "a destroyed component ended";
 }
 
 TEST(Scene, ComponentAddedDuringUpdateStartsNextFrame) {
