@@ -27,8 +27,9 @@ inline engine::BoxCollider& MakeFloor(engine::Scene& scene, float top = 0.0f, st
 }
 
 inline engine::RigidBody& MakeBall(engine::Scene& scene, const std::string& name, const engine::Vec3& position,
-                                   float radius = 0.5f, std::string_view layer = "Default") {
-    engine::Node& node = MakeNode(scene, name, position, layer);
+                                   float radius = 0.5f, std::string_view layer = "Default",
+                                   engine::Node* parent = nullptr) {
+    engine::Node& node = MakeNode(scene, name, position, layer, parent);
     auto& body = node.AddComponent<engine::RigidBody>();
     node.AddComponent<engine::SphereCollider>().radius = radius;
     return body;

@@ -89,9 +89,8 @@ TEST(RigidBody, APoseGivenToTheNodeMovesADynamicBodyThereAtRest) {
 TEST(RigidBody, BodiesGoWhereTheGameMovesTheirParent) {
     TestScene t(ContentFolder(), kStep);
     Node& holder = MakeNode(t.scene(), "Holder", {0.0f, 10.0f, 0.0f});
-    Node& ballNode = MakeNode(t.scene(), "Ball", {0.0f, 0.0f, 0.0f}, "Default", &holder);
-    RigidBody& ball = ballNode.AddComponent<RigidBody>();
-    ballNode.AddComponent<engine::SphereCollider>();
+    RigidBody& ball = MakeBall(t.scene(), "Ball", {0.0f, 0.0f, 0.0f}, 0.5f, "Default", &holder);
+    Node& ballNode = ball.node();
     ball.useGravity = false;
     Node& hookNode = MakeNode(t.scene(), "Hook", {0.0f, 3.0f, 0.0f}, "Default", &holder);
     hookNode.AddComponent<RigidBody>().isKinematic = true;
@@ -113,9 +112,7 @@ TEST(RigidBody, BodiesGoWhereTheGameMovesTheirParent) {
 TEST(RigidBody, APoseSetWhereTheNodeAlreadyStandsLeavesTheBodyMoving) {
     TestScene t(ContentFolder(), kStep);
     Node& holder = MakeNode(t.scene(), "Holder", {1.0f, 2.0f, 3.0f});
-    Node& innerNode = MakeNode(t.scene(), "Inner", {0.0f, 0.0f, 0.0f}, "Default", &holder);
-    RigidBody& inner = innerNode.AddComponent<RigidBody>();
-    innerNode.AddComponent<engine::SphereCollider>();
+    RigidBody& inner = MakeBall(t.scene(), "Inner", {0.0f, 0.0f, 0.0f}, 0.5f, "Default", &holder);
     RigidBody& top = MakeBall(t.scene(), "Top", {5.0f, 0.0f, 0.0f});
     for (RigidBody* body : {&inner, &top}) body->useGravity = false;
     t.Step();
