@@ -169,7 +169,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : _scene(scene), _bullet(std::make_uniq
     _bullet->world.setGravity(ToBt(_gravity));
     // Chains and their limits hold exactly in each pass; the passes are for contacts, which
     // pile up when a rope is dragged across a floor.
-    _bullet->world.getSolverInfo().m_numIterations = 5;
+    _bullet->world.getSolverInfo().m_numIterations = 4;
     _dt = Time::fixedDeltaTime;
 }
 
