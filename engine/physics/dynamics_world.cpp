@@ -22,7 +22,15 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
         if (body.isStaticOrKinematicObject()) continue;
         body.setLinearVelocity(body.getLinearVelocity() * linear.For(body.getLinearDamping(), timeStep));
         body.setAngularVelocity(body.getAngularVelocity() * angular.For(body.getAngularDamping(), timeStep));
-        body.predictIntegratedTransform(timeStep, body.getInterpolationWorldTransform());
+        if (body.getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            // The prediction only bounds where the body may go this step, and a sphere's bounds
+            // do not turn with it: its turn is left for the step's integration.
+            btTransform& predicted = body.getInterpolationWorldTransform();
+            predicted.setBasis(body.getWorldTransform().getBasis());
+            predicted.setOrigin(body.getWorldTransform().getOrigin() + body.getLinearVelocity() * timeStep);
+        } else {
+            body.predictIntegratedTransform(timeStep, body.getInterpolationWorldTransform());
+        }
     }
 }
 

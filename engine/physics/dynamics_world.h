@@ -12,7 +12,8 @@ namespace engine {
 //   out of thin walls. Bullet also sweeps it before the solve to add a contact ahead of it,
 //   which doubles the cost of fast bodies for a bounce that the next step's contact gives anyway.
 // - The share of speed that damping keeps each step is worked out once for all the bodies that
-//   share a damping, not twice a body.
+//   share a damping, not twice a body, and a sphere's guess at where the step takes it, which
+//   only bounds its sweep and its box, leaves out its turn.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
