@@ -26,6 +26,9 @@
 
 namespace wirecity::testing {
 
+// A frame time that sums exactly, so delays end on a known frame: 1 s = 64 frames, 1.5 s = 96.
+constexpr float kExactFrame = 1.0f / 64.0f;
+
 // A headless scene with the game's colours and skins registered, an in-memory store and the
 // colours controller; networks are built in code or from the game's templates.
 class PowerScene : public TestScene {

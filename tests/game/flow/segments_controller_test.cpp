@@ -18,12 +18,11 @@ namespace wirecity {
 namespace {
 
 using ::testing::ElementsAre;
+using testing::kExactFrame;
 using testing::PowerScene;
 using testing::TraceCapture;
 using testing::TracedEvent;
 
-// A frame time that sums exactly, so delays end on a known frame: 1 s = 64 frames, 1.5 s = 96.
-constexpr float kFrame = 1.0f / 64.0f;
 constexpr int kCheckFrames = 64;
 constexpr int kMoveNextFrames = 96;
 constexpr int kHideFrames = 128;
@@ -43,7 +42,7 @@ struct SegmentsScene {
         return active;
     }
 
-    PowerScene t{kFrame};
+    PowerScene t{kExactFrame};
     SegmentsController& controller;
     StageConfig stage;
 };
@@ -224,7 +223,7 @@ struct PoweredBoard {
 };
 
 TEST(SegmentView, ChecksItsBoxesOnlyAfterAQuietSecondSinceTheLastChangeOfPower) {
-    PowerScene t(kFrame);
+    PowerScene t(kExactFrame);
     PoweredBoard b(t);
     const int start = engine::Time::frameCount;
     PowerScene::Link(*b.source->baseConnector(), *b.box->baseConnector());
@@ -240,7 +239,7 @@ TEST(SegmentView, ChecksItsBoxesOnlyAfterAQuietSecondSinceTheLastChangeOfPower) 
 }
 
 TEST(SegmentView, AFailingBoxStopsTheCheckAndAnInactiveSegmentWaitsToCheck) {
-    PowerScene t(kFrame);
+    PowerScene t(kExactFrame);
     PoweredBoard b(t, "segments/stage02_a");  // blue box, then red box; red source, then blue
     const auto& boxes = b.segment->GetTargetsInSegment();
     ASSERT_EQ(boxes.size(), 2u);

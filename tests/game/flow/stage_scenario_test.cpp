@@ -18,12 +18,11 @@ namespace wirecity {
 namespace {
 
 using ::testing::ElementsAre;
+using testing::kExactFrame;
 using testing::PowerScene;
 using testing::TraceCapture;
 using testing::TracedEvent;
 
-// 1 s = 64 frames and 1.5 s = 96 frames exactly.
-constexpr float kFrame = 1.0f / 64.0f;
 
 bool AllAchieved(SegmentView& segment) {
     for (ElectroColorTarget* box : segment.GetTargetsInSegment()) {
@@ -35,7 +34,7 @@ bool AllAchieved(SegmentView& segment) {
 // A returning player on the third stage of the game's stage list presses start and plugs each
 // board as it becomes current.
 TEST(StageScenario, ThreeBoardsPoweredOneAfterAnotherWinTheStageAndSaveTheNext) {
-    PowerScene t(kFrame);
+    PowerScene t(kExactFrame);
     StageList list{t.resources().Load<StagesSet>("stages/sets/control").stages};
     t.scene().container().Register(list);
     t.store().SetInt("Stage", 2);
