@@ -130,8 +130,7 @@ bool Moves(const btSolverBody& body) { return body.m_originalBody && body.m_orig
 // already stands where the game moved it for this step, and the gap to it holds that move.
 btVector3 StartVelocity(const btSolverBody& body, const btVector3& arm) {
     if (!body.m_originalBody || body.m_originalBody->isStaticOrKinematicObject()) return btVector3(0, 0, 0);
-    return body.m_linearVelocity + body.m_externalForceImpulse +
-           (body.m_angularVelocity + body.m_externalTorqueImpulse).cross(arm);
+    return body.m_linearVelocity + body.m_externalForceImpulse + StartSpin(body).cross(arm);
 }
 
 }  // namespace
