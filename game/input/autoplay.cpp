@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/screen.h"
 #include "engine/app/script.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -192,8 +191,7 @@ std::optional<engine::Vec2> Autoplay::ScreenOf(const engine::Vec3& world) const 
     engine::Scene* scene = _currentScene ? _currentScene() : nullptr;
     engine::Camera* camera = scene ? engine::Camera::Main(*scene) : nullptr;
     if (!camera) return std::nullopt;
-    const engine::Vec3 viewport = camera->WorldToViewportPoint(world);
-    return engine::Vec2(viewport.x * float(engine::Screen::width), viewport.y * float(engine::Screen::height));
+    return engine::Vec2(camera->WorldToScreenPoint(world));
 }
 
 void Autoplay::Tick(float dt) {

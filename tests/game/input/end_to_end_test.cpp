@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/app/screen.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "game/cables/attachement_point.h"
@@ -31,8 +30,7 @@ T* FindInScene(engine::Scene& scene) {
 }
 
 engine::Vec2 ScreenOf(engine::Scene& scene, const engine::Vec3& world) {
-    const engine::Vec3 v = engine::Camera::Main(scene)->WorldToViewportPoint(world);
-    return {v.x * float(engine::Screen::width), v.y * float(engine::Screen::height)};
+    return engine::Vec2(engine::Camera::Main(scene)->WorldToScreenPoint(world));
 }
 
 TEST(EndToEnd, DraggingTheTipToTheBoxSocketAndLiftingWinsTheFirstStage) {
