@@ -15,8 +15,8 @@
 #include "engine/scene/template_instancer.h"
 #include "game/cables/cable_config.h"
 #include "game/colors/electro_colors_config.h"
-#include "game/flow/content_validator.h"
-#include "game/flow/segment_solver.h"
+#include "game/levels/content_validator.h"
+#include "game/levels/segment_solver.h"
 #include "game/flow/stage_config.h"
 #include "game/flow/stages_set.h"
 

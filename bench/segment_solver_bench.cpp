@@ -11,7 +11,7 @@
 #include "game/cables/cable_config.h"
 #include "game/colors/electro_colors_config.h"
 #include "game/economy/skins_config.h"
-#include "game/flow/segment_solver.h"
+#include "game/levels/segment_solver.h"
 #include "game/flow/segments_config.h"
 #include "game/input/input_config.h"
 

@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/data/load_error.h"
 #include "game/flow/events/event_trace.h"
-#include "game/input/autoplay.h"
+#include "game/levels/autoplay.h"
 #include "game/platform/local_publisher_sdk.h"
 
 namespace wirecity {

@@ -9,9 +9,9 @@
 #include "game/cables/cable_layout.h"
 #include "game/cables/cable_tip_auto_attach_on_start.h"
 #include "game/colors/electro_color_hard_connector.h"
-#include "game/flow/segment_solver.h"
+#include "game/levels/segment_solver.h"
 #include "game/flow/stages_set.h"
-#include "game/input/segment_solution.h"
+#include "game/levels/segment_solution.h"
 #include "tests/game/cables/cable_test_support.h"
 
 namespace wirecity {

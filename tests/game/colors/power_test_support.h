@@ -16,11 +16,11 @@
 #include "game/colors/electro_colors_controller.h"
 #include "game/economy/skins_config.h"
 #include "game/flow/events/event.h"
-#include "game/flow/segment_solver.h"
+#include "game/levels/segment_solver.h"
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_config.h"
 #include "game/flow/segments_controller.h"
-#include "game/input/segment_solution.h"
+#include "game/levels/segment_solution.h"
 #include "tests/support/test_scene.h"
 #include "tests/support/trace_capture.h"
 

@@ -1,4 +1,4 @@
-#include "game/flow/segment_finished_particles.h"
+#include "game/presentation/segment_finished_particles.h"
 
 #include <algorithm>
 

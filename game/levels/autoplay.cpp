@@ -1,4 +1,4 @@
-#include "game/input/autoplay.h"
+#include "game/levels/autoplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +19,7 @@
 #include "game/colors/electro_colors_config.h"
 #include "game/flow/continue_button.h"
 #include "game/flow/reset_buttons.h"
-#include "game/flow/segment_solver.h"
+#include "game/levels/segment_solver.h"
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"

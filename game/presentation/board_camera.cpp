@@ -1,4 +1,4 @@
-#include "game/input/board_camera.h"
+#include "game/presentation/board_camera.h"
 
 #include <algorithm>
 

@@ -4,11 +4,11 @@
 #include "engine/render/particle_system.h"
 #include "game/flow/reset_buttons.h"
 #include "game/flow/reseting_controller.h"
-#include "game/flow/segment_finished_particles.h"
+#include "game/presentation/segment_finished_particles.h"
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"
-#include "game/flow/tutorial_3d_text.h"
+#include "game/presentation/tutorial_3d_text.h"
 #include "tests/support/test_scene.h"
 
 namespace wirecity {

@@ -1,4 +1,4 @@
-#include "game/flow/content_validator.h"
+#include "game/levels/content_validator.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "game/flow/segment_debug_frame_view.h"
+#include "game/presentation/segment_debug_frame_view.h"
 
 #include "engine/scene/scene.h"
 #include "engine/scene/type_registry.h"

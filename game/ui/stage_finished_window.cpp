@@ -1,4 +1,4 @@
-#include "game/flow/stage_finished_window.h"
+#include "game/ui/stage_finished_window.h"
 
 #include "engine/scene/type_registry.h"
 #include "engine/ui/canvas_group.h"

@@ -1,4 +1,4 @@
-#include "game/flow/segment_solver.h"
+#include "game/levels/segment_solver.h"
 
 #include <algorithm>
 #include <array>

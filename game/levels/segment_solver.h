@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/input/segment_solution.h"
+#include "game/levels/segment_solution.h"
 
 namespace engine {
 class Node;

@@ -1,4 +1,4 @@
-#include "game/input/segment_solution.h"
+#include "game/levels/segment_solution.h"
 
 #include "engine/scene/type_registry.h"
 #include "game/cables/attachement_point.h"

@@ -1,4 +1,4 @@
-#include "game/flow/segmented_progress_bar_view.h"
+#include "game/presentation/segmented_progress_bar_view.h"
 
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"

@@ -1,4 +1,4 @@
-#include "game/flow/floor_controller.h"
+#include "game/presentation/floor_controller.h"
 
 #include <cmath>
 

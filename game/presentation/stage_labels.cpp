@@ -1,4 +1,4 @@
-#include "game/flow/stage_labels.h"
+#include "game/presentation/stage_labels.h"
 
 #include "engine/scene/type_registry.h"
 #include "engine/ui/label.h"

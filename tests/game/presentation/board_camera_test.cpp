@@ -2,7 +2,7 @@
 
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_controller.h"
-#include "game/input/board_camera.h"
+#include "game/presentation/board_camera.h"
 #include "tests/game/cables/cable_test_support.h"
 
 namespace wirecity {

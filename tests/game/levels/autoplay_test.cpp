@@ -6,7 +6,7 @@
 
 #include "game/cables/attachement_point.h"
 #include "game/cables/cable_tip_view.h"
-#include "game/input/autoplay.h"
+#include "game/levels/autoplay.h"
 #include "game/input/input_controller.h"
 #include "tests/support/test_scene.h"
 #include "tests/support/trace_capture.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/math.h"
 #include "game/flow/stage_config.h"
-#include "game/input/segment_solution.h"
+#include "game/levels/segment_solution.h"
 
 namespace engine {
 class Scene;

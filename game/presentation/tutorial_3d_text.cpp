@@ -1,4 +1,4 @@
-#include "game/flow/tutorial_3d_text.h"
+#include "game/presentation/tutorial_3d_text.h"
 
 #include "engine/scene/container.h"
 #include "engine/scene/node.h"

@@ -1,4 +1,4 @@
-#include "game/flow/stage_progress_bar.h"
+#include "game/presentation/stage_progress_bar.h"
 
 #include <algorithm>
 #include <cmath>
