@@ -2,8 +2,11 @@
 """Writes the cable templates under content/prefabs/cables: one per cable length, each a chain
 of bodies laid along +z from the first tip to the last, joined link to link, with a tube drawn
 through them. Run it after changing a length or the spacing; the templates are committed."""
-import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import content_json  # noqa: E402
 
 SPACING = 0.3
 # length type: number of links between the two tips
@@ -47,6 +50,7 @@ def cable(length_type, links):
     return {
         "layer": "Cable",
         "components": [
+            {"type": "ResetableCable"},
             {"type": "CableView", "fields": {"cableLengthType": length_type, "stretchiness": 1}},
             {"type": "ElectroCableView"},
             {"type": "ElectroColorHardConnector"},
@@ -59,9 +63,7 @@ def cable(length_type, links):
 def main():
     os.makedirs(OUT, exist_ok=True)
     for length_type, links in LINKS.items():
-        with open(os.path.join(OUT, "cable_%s.json" % length_type.lower()), "w") as f:
-            json.dump(cable(length_type, links), f, indent=2)
-            f.write("\n")
+        content_json.dump(cable(length_type, links), os.path.join(OUT, "cable_%s.json" % length_type.lower()))
 
 
 if __name__ == "__main__":
