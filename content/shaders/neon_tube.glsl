@@ -2,7 +2,7 @@
 // (a plain mesh samples white and shows as a solid tube).
 // Brightness is "_OverallPower" (never below "_MinimumPower") times "_Emission"; "_EditModeMix" blends towards the
 // unlit "_EditModeColor"; "_Value" from -1 (no glow) up to 0 widens the halo; "_UseBGColor"
-// tints the halo with "_BGColor". When "_StartPoint" and "_EndPoint" differ the light fades
+// tints the halo with "_BGColor"; "_HotCore" whitens the thickest part of a lit tube. When "_StartPoint" and "_EndPoint" differ the light fades
 // from start to end: "_Rotation" (degrees) turns start - end onto +z about +y, as a rotation
 // with positive angles turning +z towards +x.
 // @blend premultiplied
@@ -22,6 +22,7 @@
 // @property _Rotation float 0
 // @property _FadeMinimum float 0.25
 // @property _Emission float 1
+// @property _HotCore float 0.55
 #include "include/scene.glsl"
 
 #ifdef FRAGMENT
@@ -39,6 +40,7 @@ uniform vec4 _EndPoint;
 uniform float _Rotation;
 uniform float _FadeMinimum;
 uniform float _Emission;
+uniform float _HotCore;
 
 float Fade() {
     vec3 span = _StartPoint.xyz - _EndPoint.xyz;
@@ -63,7 +65,7 @@ void main() {
     vec3 lit = _Color.rgb * vColor.rgb;
     // A hot, whiter centre where the tube is thickest, and a rim that catches the light.
     float centre = smoothstep(0.62, 0.95, d) + pow(1.0 - abs(dot(normalize(vNormal), normalize(_WorldSpaceCameraPos - vWorldPos))), 3.0) * 0.3 * step(0.99, d);
-    vec3 tube = mix(lit, vec3(1.0), clamp(centre * 0.55 * _OverallPower, 0.0, 0.8)) * power;
+    vec3 tube = mix(lit, vec3(1.0), clamp(centre * _HotCore * _OverallPower, 0.0, 0.8)) * power;
     tube = mix(tube, _EditModeColor.rgb, _EditModeMix);
     vec3 haloColor = mix(lit, _BGColor.rgb, _UseBGColor) * halo * glowAmount * power * (1.0 - _EditModeMix);
     fragColor = vec4(tube * core + haloColor, core);

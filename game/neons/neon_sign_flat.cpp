@@ -14,6 +14,8 @@ namespace {
 constexpr float kMinimumPower = 0.1f;
 constexpr float kUnlitValue = -1.0f;
 constexpr float kLitValue = -0.15f;
+// Unlit tubes read as dark glass against the sign's board, not as holes in it.
+constexpr engine::Color kUnlitGlass{0.2f, 0.21f, 0.25f, 1.0f};
 }  // namespace
 
 void NeonSignFlat::Initialize(const std::vector<ElectroColorConfig*>& colors) {
@@ -32,7 +34,7 @@ void NeonSignFlat::Initialize(const std::vector<ElectroColorConfig*>& colors) {
         auto material = source ? source->Clone() : std::make_unique<engine::Material>();
         if (!source) material->shader = "neon_tube";
         material->SetFloat("_OverallPower", 0.0f);
-        material->SetColor("_EditModeColor", engine::Color{0.0f, 0.0f, 0.0f, 1.0f});
+        material->SetColor("_EditModeColor", kUnlitGlass);
         material->SetFloat("_MinimumPower", kMinimumPower);
         material->SetFloat("_EditModeMix", 1.0f);
         material->SetFloat("_Value", kUnlitValue);

@@ -1,0 +1,183 @@
+#include "game/presentation/camera_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/screen.h"
+#include "engine/data/load_error.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/scene/container.h"
+#include "engine/scene/node.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/type_registry.h"
+#include "engine/storage/key_value_store.h"
+#include "game/flow/segment_view.h"
+#include "game/flow/segments_controller.h"
+#include "game/flow/stages_controller.h"
+#include "game/presentation/floor_controller.h"
+
+namespace wirecity {
+
+ENGINE_REGISTER_ASSET(CameraConfig);
+ENGINE_REGISTER_COMPONENT(CameraInstaller);
+ENGINE_REGISTER_COMPONENT(CameraController);
+
+namespace {
+constexpr float kReferenceAspect = 1080.0f / 1920.0f;
+}
+
+void CameraInstaller::InstallBindings(engine::Container& container) {
+    if (!config) throw engine::LoadError(node().Path(), "/CameraInstaller/config", "a CameraConfig");
+    if (const FloorConfig* floor = container.Resolve<FloorConfig>()) ValidateCameraColors(*floor, scene().resources());
+    container.Register(*config);
+}
+
+void CameraInstaller::ValidateCameraColors(const FloorConfig& floor, engine::Resources& resources) {
+    if (floor.cameraColors.empty()) {
+        throw engine::LoadError(resources.DisplayName(floor.resourcePath()), "/cameraColors", "at least one camera colour");
+    }
+}
+
+float CameraController::FitFieldOfView(float fov, float aspect) {
+    if (aspect <= 0.0f || aspect >= kReferenceAspect) return fov;
+    const float halfTan = std::tan(glm::radians(fov) * 0.5f) * kReferenceAspect / aspect;
+    return glm::degrees(2.0f * std::atan(halfTan));
+}
+
+void CameraController::Inject(engine::Container& container) {
+    _floorConfig = container.Resolve<FloorConfig>();
+    _config = container.Resolve<CameraConfig>();
+    _store = container.Resolve<engine::KeyValueStore>();
+}
+
+void CameraController::Awake() {
+    _camera = GetComponentInChildren<engine::Camera>(true);
+    _cameraTransform = _camera ? &_camera->node() : nullptr;
+    StagesController::RequestStageSpawn.Subscribe<&CameraController::OnStageSpawned>(this);
+    SegmentsController::SegmentStarted.Subscribe<&CameraController::OnSegmentStarted>(this);
+    SegmentsController::SegmentFinished.Subscribe<&CameraController::OnSegmentFinished>(this);
+    StagesController::StageFinished.Subscribe<&CameraController::OnStageFinished>(this);
+    StagesController::LoadingMenuStarted.Subscribe<&CameraController::OnLoadingStarted>(this);
+}
+
+void CameraController::OnDestroy() {
+    StagesController::RequestStageSpawn.Unsubscribe<&CameraController::OnStageSpawned>(this);
+    SegmentsController::SegmentStarted.Unsubscribe<&CameraController::OnSegmentStarted>(this);
+    SegmentsController::SegmentFinished.Unsubscribe<&CameraController::OnSegmentFinished>(this);
+    StagesController::StageFinished.Unsubscribe<&CameraController::OnStageFinished>(this);
+    StagesController::LoadingMenuStarted.Unsubscribe<&CameraController::OnLoadingStarted>(this);
+}
+
+bool CameraController::IsNeonCameraDebug() const { return _store && _store->HasKey("DEBUG_NEONCAMERA"); }
+
+void CameraController::ChooseFraming(const CameraFraming& framing, const engine::Vec3& origin) {
+    _targetPosition = origin + framing.position;
+    _targetRotation = engine::QuatFromEulerDegrees(framing.rotation);
+    _targetClipping = framing.clipping;
+    _targetFOV = framing.fov;
+    _currentMoveSpeed = framing.moveSpeed;
+    _currentRotateSpeed = framing.rotateSpeed;
+    _currentFOVChangeSpeed = framing.fovChangeSpeed;
+    _currentClippingChangeSpeed = framing.clippingChangeSpeed;
+}
+
+void CameraController::ChangeCameraSettingsToMainMenu() {
+    if (_config) ChooseFraming(_config->mainMenu, engine::Vec3(0.0f));
+}
+
+void CameraController::ChangeCameraSettingsToNeon() {
+    if (_config) ChooseFraming(_config->neon, engine::Vec3(0.0f));
+}
+
+void CameraController::TeleportCameraToTarget() {
+    if (!_cameraTransform) return;
+    _cameraTransform->SetPositionAndRotation(_targetPosition, _targetRotation);
+    _camera->nearClipPlane = _targetClipping.x;
+    _camera->farClipPlane = _targetClipping.y;
+    _camera->fieldOfView = FitFieldOfView(_targetFOV, _camera->aspect());
+}
+
+void CameraController::OnStageSpawned(int stageId, StageConfig*) {
+    if (!_camera || !_floorConfig || _floorConfig->cameraColors.empty()) return;
+    const int count = int(_floorConfig->cameraColors.size());
+    _camera->backgroundColor = _floorConfig->cameraColors[size_t(((stageId % count) + count) % count)];
+}
+
+void CameraController::OnSegmentStarted(SegmentView* segment, int segmentIndex) {
+    if (!_config || !segment) return;
+    ChooseFraming(_config->segment, segment->GetWorldPosition());
+    _useGameplayRotations = true;
+    if (segmentIndex == 0) TeleportCameraToTarget();
+}
+
+void CameraController::OnSegmentFinished(SegmentView*, int) {
+    if (!IsNeonCameraDebug()) return;
+    _useGameplayRotations = false;
+    ChangeCameraSettingsToMainMenu();
+}
+
+void CameraController::OnStageFinished(int, bool success) {
+    _useGameplayRotations = false;
+    if (!success || !_config) return;
+    ChangeCameraSettingsToMainMenu();
+    _neonDisplayScheduled = true;
+    _neonDisplayTimer = _config->neonDisplayAnimationDelay;
+}
+
+void CameraController::OnLoadingStarted() {
+    _useNeonAnimation = false;
+    _neonDisplayScheduled = false;
+}
+
+void CameraController::CalculateGameplayRotation() {
+    engine::Vec3 euler = _config->segment.rotation;
+    if (engine::Input::pointerDown()) {
+        const engine::Vec2 p = engine::Input::pointerPosition();
+        const float up = std::clamp(p.y / float(engine::Screen::height), 0.0f, 1.0f);
+        const float right = std::clamp(p.x / float(engine::Screen::width), 0.0f, 1.0f);
+        euler.x += glm::mix(_config->maxPitch, -_config->maxPitch, up);
+        euler.y += glm::mix(-_config->maxYaw, _config->maxYaw, right);
+    }
+    _targetRotation = engine::QuatFromEulerDegrees(euler);
+}
+
+void CameraController::CalculateNeonAnimation(float dt) {
+    if (_neonDisplayScheduled) {
+        _neonDisplayTimer -= dt;
+        if (_neonDisplayTimer > 0.0f) return;
+        _neonDisplayScheduled = false;
+        _useNeonAnimation = true;
+        _neonAnimationTimer = -1.0f;
+        ChangeCameraSettingsToNeon();
+    }
+    _neonAnimationTimer += dt;
+    if (_neonAnimationTimer < 0.0f) return;
+    const float s = std::sin(_neonAnimationTimer * _config->neonDisplayAnimationSpeed);
+    _targetPosition = _config->neon.position + engine::Vec3(-1.0f, 0.0f, 0.0f) * _config->neonDisplayPositionChange * s;
+    _targetRotation = engine::QuatFromEulerDegrees(_config->neon.rotation +
+                                                   engine::Vec3(0.0f, 1.0f, 0.0f) * _config->neonDisplayRotationChange * s);
+}
+
+void CameraController::LateUpdate(float dt) {
+    if (!_config || !_cameraTransform) return;
+    if (_useGameplayRotations) CalculateGameplayRotation();
+    if (_useNeonAnimation || _neonDisplayScheduled) CalculateNeonAnimation(dt);
+
+    auto factor = [dt](float speed) { return std::clamp(dt * speed, 0.0f, 1.0f); };
+    const engine::Vec3 position = glm::mix(_cameraTransform->position(), _targetPosition, factor(_currentMoveSpeed));
+    engine::Quat from = _cameraTransform->rotation();
+    // The shorter way round: q and -q are the same turn.
+    if (glm::dot(from, _targetRotation) < 0.0f) from = -from;
+    const engine::Quat rotation = glm::normalize(glm::lerp(from, _targetRotation, factor(_currentRotateSpeed)));
+    _cameraTransform->SetPositionAndRotation(position, rotation);
+    const float clip = factor(_currentClippingChangeSpeed);
+    _camera->nearClipPlane = glm::mix(_camera->nearClipPlane, _targetClipping.x, clip);
+    _camera->farClipPlane = glm::mix(_camera->farClipPlane, _targetClipping.y, clip);
+    if (_currentFOVChangeSpeed > 0.0f) {
+        _camera->fieldOfView =
+            glm::mix(_camera->fieldOfView, FitFieldOfView(_targetFOV, _camera->aspect()), factor(_currentFOVChangeSpeed));
+    }
+}
+
+}  // namespace wirecity

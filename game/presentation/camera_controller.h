@@ -1,0 +1,75 @@
+#pragma once
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+#include "game/flow/stage_config.h"
+#include "game/presentation/camera_config.h"
+
+namespace engine {
+class Camera;
+class KeyValueStore;
+}
+
+namespace wirecity {
+
+class FloorConfig;
+class SegmentView;
+
+// Drives the gameplay camera towards the framing the game is in: the segment being played
+// (tilting a little towards the finger), the main menu after a win, then the stage's neon sign,
+// swaying slowly before it. Each of position, rotation, clipping and field of view approaches
+// its target at its own speed; the first segment of a stage is reached at once.
+class CameraController final : public engine::Component {
+public:
+    void Inject(engine::Container& container) override;
+    void Awake() override;
+    void OnDestroy() override;
+    void LateUpdate(float dt) override;
+
+    void ChangeCameraSettingsToMainMenu();
+    void ChangeCameraSettingsToNeon();
+    void TeleportCameraToTarget();
+
+    const engine::Vec3& targetPosition() const { return _targetPosition; }
+    const engine::Quat& targetRotation() const { return _targetRotation; }
+    float targetFOV() const { return _targetFOV; }
+    bool useGameplayRotations() const { return _useGameplayRotations; }
+    bool neonDisplayScheduled() const { return _neonDisplayScheduled; }
+    bool useNeonAnimation() const { return _useNeonAnimation; }
+    engine::Camera* camera() const { return _camera; }
+
+    // The vertical field of view that shows on a screen of aspect what fov shows on the upright
+    // reference screen: narrower screens widen it so nothing at the sides is cut.
+    static float FitFieldOfView(float fov, float aspect);
+
+private:
+    void OnStageSpawned(int stageId, StageConfig* config);
+    void OnSegmentStarted(SegmentView* segment, int segmentIndex);
+    void OnSegmentFinished(SegmentView* segment, int segmentId);
+    void OnStageFinished(int stageId, bool success);
+    void OnLoadingStarted();
+    void ChooseFraming(const CameraFraming& framing, const engine::Vec3& origin);
+    void CalculateGameplayRotation();
+    void CalculateNeonAnimation(float dt);
+    bool IsNeonCameraDebug() const;
+
+    FloorConfig* _floorConfig = nullptr;
+    CameraConfig* _config = nullptr;
+    engine::KeyValueStore* _store = nullptr;
+    engine::Camera* _camera = nullptr;
+    engine::Node* _cameraTransform = nullptr;
+    engine::Vec3 _targetPosition{0.0f};
+    engine::Quat _targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    engine::Vec2 _targetClipping{0.0f};
+    float _targetFOV = 0.0f;
+    float _currentMoveSpeed = 0.0f;
+    float _currentRotateSpeed = 0.0f;
+    float _currentClippingChangeSpeed = 0.0f;
+    float _currentFOVChangeSpeed = 0.0f;
+    bool _useGameplayRotations = false;
+    bool _useNeonAnimation = false;
+    bool _neonDisplayScheduled = false;
+    float _neonDisplayTimer = 0.0f;
+    float _neonAnimationTimer = 0.0f;
+};
+
+}  // namespace wirecity
