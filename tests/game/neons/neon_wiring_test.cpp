@@ -1,0 +1,169 @@
+// The wiring between boards and the sign: which box each short cable serves, which set of stage
+// cables shows, and how the light travels after a finished board and a won stage.
+#include <gtest/gtest.h>
+
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/scene/node.h"
+#include "game/colors/electro_color_target.h"
+#include "game/colors/electro_colors_config.h"
+#include "game/flow/segment_view.h"
+#include "game/flow/segments_controller.h"
+#include "game/flow/stages_controller.h"
+#include "game/neons/neons_config.h"
+#include "game/neons/segment_neon_connector.h"
+#include "game/neons/segment_target_to_neon_cable.h"
+#include "game/neons/stage_neon_connection_cable_view.h"
+#include "tests/support/test_scene.h"
+
+namespace wirecity {
+namespace {
+
+using testing::TestScene;
+
+constexpr float kFrame = 1.0f / 64.0f;
+
+void RegisterConfigs(TestScene& scene) {
+    scene.scene().container().Register(scene.resources().Load<NeonsConfig>("configs/neons"));
+    scene.scene().container().Register(scene.resources().Load<ElectroColorsConfig>("configs/electro_colors"));
+}
+
+// A segment whose power boxes stand at the given x, each with its plug-in point.
+SegmentView& MakeSegment(TestScene& scene, const std::string& name, std::initializer_list<std::pair<float, bool>> boxes) {
+    engine::Node& root = scene.scene().CreateNode(name);
+    int i = 0;
+    for (const auto& [x, skip] : boxes) {
+        engine::Node& box = scene.scene().CreateNode("Box" + std::to_string(i++), &root);
+        box.SetPosition({x, 0.0f, 0.0f});
+        engine::Node& point = scene.scene().CreateNode("NeonPoint", &box);
+        box.AddComponent<ElectroColorTarget>([&, skip = skip](ElectroColorTarget& t) {
+            t.expectedColor = &scene.resources().Load<ElectroColorConfig>("colors/red");
+            t.neonCableAttachementPoint = &point;
+            t.skipAttachingToNeon = skip;
+        });
+    }
+    return root.AddComponent<SegmentView>();
+}
+
+SegmentNeonConnector& MakeConnector(TestScene& scene, engine::Node* parent, std::initializer_list<float> cableX) {
+    engine::Node& node = scene.scene().CreateNode("Connector", parent);
+    auto& connector = node.AddComponent<SegmentNeonConnector>();
+    int i = 0;
+    for (float x : cableX) {
+        engine::Node& cable = scene.scene().CreateNode("Short" + std::to_string(i++), &node);
+        engine::Node& base = scene.scene().CreateNode("Base", &cable);
+        engine::Node& tip = scene.scene().CreateNode("Tip", &cable);
+        base.SetPosition({x, 0.0f, 5.0f});
+        tip.SetPosition({x, 0.0f, 5.0f});
+        engine::Node& tube = scene.scene().CreateNode("Tube", &cable);
+        tube.AddComponent<engine::SkinnedMeshRenderer>([&](engine::SkinnedMeshRenderer& r) { r.bones = {&base, &tip}; });
+        cable.AddComponent<SegmentTargetToNeonCable>([&](SegmentTargetToNeonCable& c) {
+            c.baseTip = &base;
+            c.attachableTip = &tip;
+        });
+    }
+    return connector;
+}
+
+TEST(SegmentNeonConnector, EachBoxInTurnTakesTheNearestFreeCableAndASkippedBoxTakesNone) {
+    TestScene scene;
+    RegisterConfigs(scene);
+    // Box 0 is nearest cable 1; box 1 would be too, but it is taken: cables 0 and 2 are as far,
+    // so the earlier one serves. Box 2 takes no cable and cable 2 stays put away.
+    SegmentView& segment = MakeSegment(scene, "Segment0", {{1.1f, false}, {1.0f, false}, {1.9f, true}});
+    SegmentNeonConnector& connector = MakeConnector(scene, nullptr, {0.0f, 1.0f, 2.0f});
+    connector.AttachCablesToTargetsInSegment(&segment);
+    const auto& cables = connector.cables();
+    const auto& boxes = segment.GetTargetsInSegment();
+    ASSERT_EQ(cables.size(), 3u);
+    EXPECT_EQ(cables[1]->connectedPowerBox(), boxes[0]);
+    EXPECT_EQ(cables[0]->connectedPowerBox(), boxes[1]);
+    EXPECT_EQ(cables[2]->connectedPowerBox(), nullptr);
+    EXPECT_FALSE(cables[2]->node().activeSelf());
+    EXPECT_TRUE(cables[0]->node().activeSelf());
+    EXPECT_EQ(cables[0]->cableRenderer()->DrawnMaterial(0)->GetFloat("_Distance"), 0.0f) << "plugged in dark";
+
+    // The free tips glide to their boxes.
+    scene.StepSeconds(3.0f);
+    EXPECT_NEAR(glm::distance(cables[1]->attachableTip->position(), boxes[0]->neonCableAttachementPoint->position()), 0.0f, 1e-3f);
+}
+
+TEST(SegmentTargetToNeonCable, LightsFromTheBoxAtItsSpeedOnceLitAndNotBeforeItIsPluggedIn) {
+    TestScene scene(testing::ContentFolder(), kFrame);
+    RegisterConfigs(scene);
+    SegmentView& segment = MakeSegment(scene, "Segment0", {{0.0f, false}});
+    SegmentNeonConnector& connector = MakeConnector(scene, nullptr, {0.0f, 3.0f});
+    connector.AttachCablesToTargetsInSegment(&segment);
+    connector.cables()[1]->LitUp();
+    EXPECT_FALSE(connector.cables()[1]->litUp()) << "a spare cable has no box to light from";
+    connector.LitUpAllCables();
+    SegmentTargetToNeonCable& cable = *connector.cables()[0];
+    ASSERT_TRUE(cable.litUp());
+    scene.StepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(cable.litUpDistance(), 3.0f);
+    const engine::Material& m = *cable.cableRenderer()->DrawnMaterial(0);
+    EXPECT_FLOAT_EQ(m.GetFloat("_Distance"), 3.0f);
+    EXPECT_EQ(m.GetColor("_Color"), segment.GetOutputColor()->neonCable->GetColor("_Color"));
+}
+
+struct Wiring {
+    explicit Wiring(TestScene& scene) {
+        engine::Node& root = scene.scene().CreateNode("NeonWiring");
+        for (int count = 1; count <= 3; ++count) {
+            engine::Node& setNode = scene.scene().CreateNode("Set" + std::to_string(count), &root);
+            setNode.SetActive(false);
+            for (int i = 0; i < count; ++i) {
+                engine::Node& cableNode = scene.scene().CreateNode("Cable" + std::to_string(i), &setNode);
+                SegmentNeonConnector& connector = MakeConnector(scene, &cableNode, {float(i) * 12.0f});
+                connector.node().SetPosition({float(i) * 12.0f, 0.0f, 1.0f});
+                engine::Node& end = scene.scene().CreateNode("End", &cableNode);
+                end.SetPosition({float(i) * 12.0f, 0.0f, 10.0f});  // 9 units from the bundle
+                engine::Node& tube = scene.scene().CreateNode("Tube", &cableNode);
+                auto& renderer = tube.AddComponent<engine::SkinnedMeshRenderer>([&](engine::SkinnedMeshRenderer& r) {
+                    r.bones = {&connector.node(), &end};
+                });
+                auto& view = cableNode.AddComponent<StageNeonConnectionCableView>([&](StageNeonConnectionCableView& v) {
+                    v.segmentIndex = i;
+                    v.cableRenderer = &renderer;
+                    v.EndPoint = &end;
+                });
+                cables[count - 1].push_back(&view);
+            }
+            setNode.AddComponent<StageNeonConnectionCablesSet>();
+            sets.push_back(&setNode);
+        }
+        root.AddComponent<StageNeonConnectionCablesController>();
+    }
+    std::vector<engine::Node*> sets;
+    std::vector<StageNeonConnectionCableView*> cables[3];
+};
+
+TEST(StageNeonConnectionCables, AStageShowsTheSetOfItsSizeAndOnlyItsCablesLightFromBundleToSignOnAWin) {
+    for (const bool success : {true, false}) {
+        TestScene scene(testing::ContentFolder(), kFrame);
+        RegisterConfigs(scene);
+        Wiring wiring(scene);
+        std::vector<SegmentView*> segments;
+        for (int i = 0; i < 3; ++i) segments.push_back(&MakeSegment(scene, "Segment" + std::to_string(i), {{float(i) * 12.0f, false}}));
+        SegmentsController::SegmentsSpawned.Raise(segments);
+        EXPECT_FALSE(wiring.sets[0]->activeSelf());
+        EXPECT_FALSE(wiring.sets[1]->activeSelf());
+        ASSERT_TRUE(wiring.sets[2]->activeSelf());
+        for (int i = 0; i < 3; ++i) SegmentsController::SegmentStarted.Raise(segments[size_t(i)], i);
+        SegmentsController::SegmentFinished.Raise(segments[0], 0);
+        StagesController::StageFinished.Raise(0, success);
+        StageNeonConnectionCableView& cable = *wiring.cables[2][0];
+        EXPECT_EQ(cable.isLighting(), success);
+        EXPECT_FALSE(wiring.cables[1][0]->isLighting()) << "a hidden set does not listen";
+        // The wait is 1 to 2 s; the fill then takes 0.75 s to 9 + 1 units.
+        scene.StepSeconds(1.0f - kFrame);
+        EXPECT_EQ(cable.distance(), 0.0f);
+        scene.StepSeconds(1.75f + 2 * kFrame);
+        EXPECT_FLOAT_EQ(cable.distance(), success ? 10.0f : 0.0f);
+        EXPECT_FALSE(cable.isLighting());
+        EXPECT_TRUE(cable.neonConnector()->cables()[0]->litUp()) << "the finished board's short cables stay lit";
+        EXPECT_FALSE(wiring.cables[2][1]->neonConnector()->cables()[0]->litUp());
+    }
+}
+
+}  // namespace
+}  // namespace wirecity
