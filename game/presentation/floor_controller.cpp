@@ -1,4 +1,5 @@
 #include "game/presentation/floor_controller.h"
+#include "game/presentation/world_space_gradient_shader.h"
 
 #include <cmath>
 
@@ -17,9 +18,6 @@ ENGINE_REGISTER_COMPONENT(FloorInstaller);
 ENGINE_REGISTER_COMPONENT(FloorController);
 ENGINE_REGISTER_COMPONENT(StageFloorController);
 
-namespace {
-constexpr float kDegreesToRadians = 0.017453292f;
-}
 
 void FloorConfig::Reflect(engine::FieldVisitor& v) {
     v("floorMaterials", floorMaterials);
@@ -68,10 +66,7 @@ void StageFloorController::SetMaterialProperties() {
         _material->SetVector("_End", engine::Vec4(endPoint->localPosition(), 0.0f));
         return;
     }
-    // The signed angle about +y from the gradient's direction to the forward axis.
-    const engine::Vec3 direction = endPoint->position() - startPoint->position();
-    const float angle = -std::atan2(direction.x, direction.z) / kDegreesToRadians;
-    _material->SetFloat("_Rotation", (angle + 180.0f) * kDegreesToRadians);
+    _material->SetFloat("_Rotation", GradientRotation(startPoint->position(), endPoint->position()));
     _material->SetVector("_Start", engine::Vec4(startPoint->position(), 0.0f));
     _material->SetVector("_End", engine::Vec4(endPoint->position(), 0.0f));
 }
