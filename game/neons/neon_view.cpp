@@ -94,7 +94,9 @@ void NeonView::Update(float dt) {
     if (_isLitUp || !_neonSign || !_config) return;
     const size_t parts = _colorDelays.size();
     for (size_t i = 0; i < parts && int(i) < _litPartsAmount; ++i) {
+        const bool waiting = _colorDelays[i] < 0.0f;
         _colorDelays[i] += dt * _config->lightUpAnimationSpeed;
+        if (waiting && _colorDelays[i] >= 0.0f) PartLightingStarted.Raise(int(i));
         _neonSign->SetLightAmount(i, _config->lightUpAnimation.Evaluate(std::clamp(_colorDelays[i], 0.0f, 1.0f)));
         if (i + 1 == parts && _colorDelays[i] >= 0.9f) {
             _neonSign->StartAnimation();

@@ -23,6 +23,8 @@ class NeonsConfig;
 class NeonView final : public engine::Component {
 public:
     Event<> Lit{"NeonView.Lit"};
+    // A part's wait is over and it starts to brighten.
+    Event<int> PartLightingStarted{"NeonView.PartLightingStarted"};
 
     std::vector<ElectroColorConfig*> neonColors;
 

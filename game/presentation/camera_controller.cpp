@@ -71,7 +71,7 @@ void CameraController::OnDestroy() {
 
 bool CameraController::IsNeonCameraDebug() const { return _store && _store->HasKey("DEBUG_NEONCAMERA"); }
 
-void CameraController::ChooseFraming(const CameraFraming& framing, const engine::Vec3& origin) {
+void CameraController::ChooseFraming(const CameraFraming& framing, const engine::Vec3& origin, const char* name) {
     _targetPosition = origin + framing.position;
     _targetRotation = engine::QuatFromEulerDegrees(framing.rotation);
     _targetClipping = framing.clipping;
@@ -80,14 +80,15 @@ void CameraController::ChooseFraming(const CameraFraming& framing, const engine:
     _currentRotateSpeed = framing.rotateSpeed;
     _currentFOVChangeSpeed = framing.fovChangeSpeed;
     _currentClippingChangeSpeed = framing.clippingChangeSpeed;
+    FramingChosen.Raise(name);
 }
 
 void CameraController::ChangeCameraSettingsToMainMenu() {
-    if (_config) ChooseFraming(_config->mainMenu, engine::Vec3(0.0f));
+    if (_config) ChooseFraming(_config->mainMenu, engine::Vec3(0.0f), "MainMenu");
 }
 
 void CameraController::ChangeCameraSettingsToNeon() {
-    if (_config) ChooseFraming(_config->neon, engine::Vec3(0.0f));
+    if (_config) ChooseFraming(_config->neon, engine::Vec3(0.0f), "Neon");
 }
 
 void CameraController::TeleportCameraToTarget() {
@@ -106,7 +107,7 @@ void CameraController::OnStageSpawned(int stageId, StageConfig*) {
 
 void CameraController::OnSegmentStarted(SegmentView* segment, int segmentIndex) {
     if (!_config || !segment) return;
-    ChooseFraming(_config->segment, segment->GetWorldPosition());
+    ChooseFraming(_config->segment, segment->GetWorldPosition(), "Segment");
     _useGameplayRotations = true;
     if (segmentIndex == 0) TeleportCameraToTarget();
 }

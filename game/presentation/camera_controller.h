@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
+#include "game/flow/events/event.h"
 #include "game/flow/stage_config.h"
 #include "game/presentation/camera_config.h"
 
@@ -20,6 +21,9 @@ class SegmentView;
 // its target at its own speed; the first segment of a stage is reached at once.
 class CameraController final : public engine::Component {
 public:
+    // "MainMenu", "Segment" or "Neon", whenever a framing becomes the target.
+    static inline Event<const char*> FramingChosen{"CameraController.FramingChosen"};
+
     void Inject(engine::Container& container) override;
     void Awake() override;
     void OnDestroy() override;
@@ -47,7 +51,7 @@ private:
     void OnSegmentFinished(SegmentView* segment, int segmentId);
     void OnStageFinished(int stageId, bool success);
     void OnLoadingStarted();
-    void ChooseFraming(const CameraFraming& framing, const engine::Vec3& origin);
+    void ChooseFraming(const CameraFraming& framing, const engine::Vec3& origin, const char* name);
     void CalculateGameplayRotation();
     void CalculateNeonAnimation(float dt);
     bool IsNeonCameraDebug() const;

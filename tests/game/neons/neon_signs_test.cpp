@@ -153,7 +153,9 @@ TEST(NeonView, EachPartWaitsOneToTwoSecondsThenTheAnimationStartsWhenTheLastReac
     for (int frame = 0; frame < 64 * 5 && !started; ++frame) {
         scene.Step();
         started = sign.isLitUp();
-        if (!started) EXPECT_LT(sign.colorDelay(3), 0.9f);
+        if (!started) {
+            EXPECT_LT(sign.colorDelay(3), 0.9f);
+        }
     }
     ASSERT_TRUE(started);
     EXPECT_GE(sign.colorDelay(3), 0.9f);
@@ -176,7 +178,7 @@ TEST(NeonView, NeonCameraModeLightsTheSignInProportionToTheSegmentsFinished) {
     }
     const std::vector<SegmentView*> segments(3, nullptr);
     SegmentsController::SegmentsForStageCreated.Raise(0, nullptr, segments);
-    for (const auto [segment, parts] : {std::pair{0, 2}, std::pair{1, 4}, std::pair{2, 6}}) {
+    for (const auto& [segment, parts] : {std::pair{0, 2}, std::pair{1, 4}, std::pair{2, 6}}) {
         SegmentsController::SegmentFinished.Raise(nullptr, segment);
         EXPECT_EQ(sign.litPartsAmount(), parts) << segment;
     }

@@ -74,7 +74,7 @@ TEST(CameraController, AFingerInACornerTiltsTheTargetByTheLargestPitchAndYaw) {
         engine::Vec2 where;  // fraction of the screen from the bottom left
         engine::Vec3 tilt;
     };
-    for (const Case c : {Case{{0, 0}, {2, -2, 0}}, Case{{1, 1}, {-2, 2, 0}}, Case{{0.5f, 0.5f}, {0, 0, 0}}}) {
+    for (const Case& c : {Case{{0, 0}, {2, -2, 0}}, Case{{1, 1}, {-2, 2, 0}}, Case{{0.5f, 0.5f}, {0, 0, 0}}}) {
         TestScene scene;
         CameraRig rig(scene);
         SegmentsController::SegmentStarted.Raise(rig.segment, 0);
