@@ -15,7 +15,7 @@ constexpr float kMinimumPower = 0.1f;
 constexpr float kUnlitValue = -1.0f;
 constexpr float kLitValue = -0.15f;
 // Unlit tubes read as dark glass against the sign's board, not as holes in it.
-constexpr engine::Color kUnlitGlass{0.2f, 0.21f, 0.25f, 1.0f};
+constexpr engine::Color kUnlitGlass{0.3f, 0.31f, 0.36f, 1.0f};
 }  // namespace
 
 void NeonSignFlat::Initialize(const std::vector<ElectroColorConfig*>& colors) {
