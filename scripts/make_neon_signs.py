@@ -204,6 +204,13 @@ SIGNS = [
     ]),
 ]
 
+# Signs with a figure that starts moving after the stage's result: the parts that move (flat
+# signs) or None (spatial signs: the whole mesh), and its keys of position and turn (z degrees).
+FIGURES = {
+    "fish": ([0, 1], [[0, 0, 0], [0.35, 0.12, 0], [0, 0, 0], [-0.35, -0.12, 0], [0, 0, 0]], [0, 6, 0, -6, 0]),
+    "rocket": (None, [[0, 0, 0], [0, 0.22, 0], [0, 0, 0]], [0, 3, 0]),
+}
+
 FLAT_STEPS_LAST = 2  # the whole sign holds for this many steps at the end of each run
 
 
@@ -254,12 +261,31 @@ def pole_and_backing(parts):
     ]
 
 
+def animator(positions, turns, period=2.4):
+    step = period / (len(positions) - 1)
+    return {"type": "Animator", "fields": {
+        "parameters": [{"name": "Speed", "type": "Float", "defaultFloat": 0}],
+        "states": [{"name": "Move", "loop": True, "speedParameter": "Speed", "tracks": [
+            {"property": "Position", "keys": [{"time": round(i * step, 3), "value": p} for i, p in enumerate(positions)]},
+            {"property": "Rotation", "keys": [{"time": round(i * step, 3), "value": [0, 0, t]} for i, t in enumerate(turns)]},
+        ]}]}}
+
+
 def flat_template(sign_id, parts):
     part_nodes = [{"name": "Part%d" % i,
                    "components": [{"type": "NeonTubes", "fields": {"strokes": strokes_of(parts, only=i)}}]}
                   for i in range(len(parts))]
-    steps = [{"renderersSet": ["Part%d" % j for j in range(i + 1)]} for i in range(len(parts))]
-    steps += [{"renderersSet": ["Part%d" % j for j in range(len(parts))]}] * (FLAT_STEPS_LAST - 1)
+    if sign_id in FIGURES:
+        moving, positions, turns = FIGURES[sign_id]
+        figure = {"name": "Figure", "components": [animator(positions, turns)], "children": [part_nodes[i] for i in moving]}
+        # The figure's parts stay first, so hierarchy order is still part order.
+        assert moving == list(range(len(moving))), sign_id
+        part_nodes = [figure] + part_nodes[len(moving):]
+    paths = ["Part%d" % j for j in range(len(parts))]
+    if sign_id in FIGURES:
+        paths = ["Figure/" + p if j in FIGURES[sign_id][0] else p for j, p in enumerate(paths)]
+    steps = [{"renderersSet": paths[:i + 1]} for i in range(len(parts))]
+    steps += [{"renderersSet": list(paths)}] * (FLAT_STEPS_LAST - 1)
     tubes = {"name": "Tubes", "components": [
         {"type": "NeonSignFlat"},
         {"type": "NeonSignFlatAnimationController", "fields": {"delayTime": 0.33, "renderersQueue": steps}}],
@@ -268,9 +294,11 @@ def flat_template(sign_id, parts):
 
 
 def spatial_template(sign_id, parts):
-    return {"name": "Tubes", "components": [
-        {"type": "NeonSignSpatial"},
-        {"type": "NeonTubes", "fields": {"strokes": strokes_of(parts)}}]}
+    components = [{"type": "NeonSignSpatial"}, {"type": "NeonTubes", "fields": {"strokes": strokes_of(parts)}}]
+    if sign_id in FIGURES:
+        _, positions, turns = FIGURES[sign_id]
+        components.append(animator(positions, turns))
+    return {"name": "Tubes", "components": components}
 
 
 def main():
@@ -281,7 +309,8 @@ def main():
         template = {
             "name": "Neon_" + sign_id,
             "layer": "Neon",
-            "components": [{"type": "NeonView", "fields": {"neonColors": ["colors/" + c.lower() for c, _ in parts]}}],
+            "components": [{"type": "NeonView", "fields": {"neonColors": ["colors/" + c.lower() for c, _ in parts]}}] +
+                          ([{"type": "NeonAnimationController"}] if sign_id in FIGURES else []),
             "children": [tubes] + pole_and_backing(parts),
         }
         content_json.dump(template, os.path.join(ROOT, "prefabs", "neon_signs", sign_id + ".json"))

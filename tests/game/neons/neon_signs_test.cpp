@@ -310,5 +310,21 @@ TEST(NeonFinishedParticleSystem, AWinBurstsAfterOneToTwoSecondsAndALossNever) {
     }
 }
 
+TEST(NeonAnimationController, AFigureStartsMovingThreeSecondsAfterTheResultEvenALossWhichFiresNoSparks) {
+    TestScene scene(testing::ContentFolder(), kFrame);
+    RegisterConfig(scene);
+    engine::Node& sign = scene.Instantiate("prefabs/neon_signs/fish");
+    sign.GetComponent<NeonView>()->Initialize(nullptr, false);
+    engine::Node& figure = *sign.Find("Tubes/Figure");
+    testing::TraceCapture trace;
+    StagesController::StageFinished.Raise(0, false);
+    scene.StepSeconds(3.0f);
+    EXPECT_EQ(figure.localPosition(), engine::Vec3(0.0f)) << "still during the delay";
+    scene.StepSeconds(1.0f);
+    EXPECT_NE(figure.localPosition(), engine::Vec3(0.0f));
+    scene.StepSeconds(3.0f);
+    EXPECT_TRUE(trace.Texts("NeonFinishedParticleSystem").empty());
+}
+
 }  // namespace
 }  // namespace wirecity
