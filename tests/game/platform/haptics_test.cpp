@@ -1,7 +1,5 @@
 #include "game/platform/haptics.h"
 
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
@@ -33,8 +31,6 @@ TEST(Haptics, EveryPatternIsARumbleOfItsOwnAndImpactsGrowInWeight) {
 }
 
 TEST(SdlHaptics, WithoutAControllerOrVibratorItSaysSoOnceAndPlaysNothing) {
-    // No joystick or haptic device is reachable from the test's sandboxed SDL.
-    setenv("SDL_JOYSTICK_DISABLE_UDEV", "1", 1);
     engine::LogCapture log;
     SdlHaptics haptics;
     EXPECT_FALSE(haptics.IsSupported()) << "closed";
