@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "game/cables/attachement_point.h"
@@ -16,6 +17,7 @@
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"
+#include "game/presentation/music_controller.h"
 #include "game/ui/audio_buttons.h"
 #include "tests/support/test_scene.h"
 
@@ -182,6 +184,39 @@ TEST(SFXController, TheSavedSwitchIsReadAtStartAndAnswersTheToggle) {
         SFXController::SoundEffectsEnabled.Unsubscribe<&Listener::On>(&listener);
         EXPECT_EQ(answers, (std::vector<bool>{c.on, !c.on})) << c.saved;
     }
+}
+
+}  // namespace
+}  // namespace wirecity
+
+namespace wirecity {
+namespace {
+
+TEST(SFXController, WithoutAConfigOrWithClipsLeftOutTheGamePlaysOnInSilenceSayingSoOnce) {
+    engine::LogCapture log;
+    TestScene scene(testing::ContentFolder(), kFrame);
+    int plays = 0;
+    scene.audio().onPlay = [&](const engine::AudioClip&, engine::AudioBus, float, bool) { ++plays; };
+    {
+        engine::Node& node = scene.scene().CreateNode("NoConfig");
+        node.AddComponent<engine::AudioSource>();
+        node.AddComponent<SFXController>();
+        node.AddComponent<MusicController>();
+    }
+    SFXConfig sparse;  // every clip left out
+    scene.scene().container().Register(sparse);
+    engine::Node& node = scene.scene().CreateNode("Sparse");
+    node.AddComponent<engine::AudioSource>();
+    node.AddComponent<SFXController>().PlayLoopedSoundEffect(sparse.cableDamaged);
+    scene.Step();
+    StagesController::StageFinished.Raise(0, true);
+    CableTipView::Attached.Raise(nullptr);
+    SFXButton::RequestPositiveSoundEffect.Raise();
+    scene.StepSeconds(1.0f);
+    EXPECT_EQ(plays, 0);
+    int lines = 0;
+    for (const std::string& line : log.lines) lines += line.find("Controller: no ") != std::string::npos;
+    EXPECT_EQ(lines, 2) << "one line each for the missing sound and music configs";
 }
 
 }  // namespace
