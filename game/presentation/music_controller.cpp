@@ -46,12 +46,13 @@ void MusicController::OnDestroy() {
 }
 
 void MusicController::Start() {
+    // Muted before it starts, so switched-off music never blips.
+    if (_source) _source->SetMute(!_canPlay);
     if (_source && _config && _config->theme) {
         _source->clip = _config->theme;
         _source->loop = true;
         _source->Play();
     }
-    if (_source) _source->SetMute(!_canPlay);
     MusicEnabled.Raise(_canPlay);
 }
 

@@ -25,8 +25,8 @@ struct Music {
     explicit Music(int saved = -1) : scene(testing::ContentFolder(), kFrame) {
         if (saved >= 0) scene.store().SetInt("MusicEnabled", saved);
         scene.appContainer().Register(scene.resources().Load<MusicConfig>("configs/music"));
-        scene.audio().onPlay = [this](const engine::AudioClip& clip, engine::AudioBus, float, bool loop) {
-            plays.push_back(clip.resourcePath() + (loop ? " looped" : ""));
+        scene.audio().onPlay = [this](const engine::AudioClip& clip, engine::AudioBus, float volume, bool loop) {
+            plays.push_back(clip.resourcePath() + (loop ? " looped" : "") + (volume == 0.0f ? " muted" : ""));
         };
         engine::Node& node = scene.scene().CreateNode("MusicController");
         source = &node.AddComponent<engine::AudioSource>([](engine::AudioSource& s) { s.bus = engine::AudioBus::Music; });
@@ -69,6 +69,8 @@ TEST(MusicController, ASavedValueOtherThanOneStartsTheThemeMuted) {
     for (const auto& c : cases) {
         Music m(c.saved);
         EXPECT_EQ(m.source->mute, !c.on) << c.saved;
+        EXPECT_EQ(m.plays, std::vector<std::string>{c.on ? "audio/theme looped" : "audio/theme looped muted"})
+            << "switched off, not a sample is heard";
         EXPECT_TRUE(m.source->isPlaying()) << "a muted theme runs on silently";
         EXPECT_EQ(m.icon->sprite, c.on ? "on.png" : "off.png") << c.saved;
     }
