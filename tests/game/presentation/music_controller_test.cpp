@@ -11,6 +11,8 @@
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"
 #include "game/ui/audio_buttons.h"
+#include "game/platform/local_publisher_sdk.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_scene.h"
 
 namespace wirecity {
@@ -22,7 +24,8 @@ constexpr float kFrame = 1.0f / 64.0f;
 
 // The music controller as the main scene has it, with the game's config and a toggle button.
 struct Music {
-    explicit Music(int saved = -1) : scene(testing::ContentFolder(), kFrame) {
+    explicit Music(int saved = -1, PublisherSdk* sdk = nullptr) : scene(testing::ContentFolder(), kFrame) {
+        if (sdk) scene.appContainer().Register<PublisherSdk>(*sdk);
         if (saved >= 0) scene.store().SetInt("MusicEnabled", saved);
         scene.appContainer().Register(scene.resources().Load<MusicConfig>("configs/music"));
         scene.audio().onPlay = [this](const engine::AudioClip& clip, engine::AudioBus, float volume, bool loop) {
@@ -125,6 +128,22 @@ TEST(MusicController, AnAdvertMutesTheMusicOnlyWhileTheSwitchIsOn) {
         m.scene.sdk().PauseGameAudioRequested.Raise(false);
         EXPECT_EQ(m.source->mute, !on) << "an advert's end never unmutes switched-off music";
     }
+}
+
+TEST(MusicController, TheDesktopsHouseAdvertMutesTheMusicForItsLength) {
+    testing::TempFolder profile;
+    LocalPublisherSettings settings;
+    settings.interstitialReady = true;
+    settings.interstitialSeconds = 3.0f;
+    LocalPublisherSdk sdk(settings, profile.path);
+    Music m(1, &sdk);
+    sdk.ShowInterstitial("Inter_StageFinished", {});
+    EXPECT_TRUE(m.source->mute);
+    for (int i = 0; i < 64 * 3 - 1; ++i) sdk.Tick(kFrame);
+    EXPECT_TRUE(m.source->mute);
+    sdk.Tick(kFrame);
+    EXPECT_FALSE(m.source->mute);
+    EXPECT_EQ(m.plays.size(), 1u);
 }
 
 }  // namespace
