@@ -139,21 +139,30 @@ btScalar ConstraintSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodi
                                                         btPersistentManifold** manifolds, int numManifolds,
                                                         btTypedConstraint** constraints, int numConstraints,
                                                         const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+    // Bullet's rows are for every constraint but the chain links, which are solved here.
+    _rowConstraints.clear();
+    _chainConstraints.clear();
+    for (int i = 0; i < numConstraints; ++i) {
+        ChainLinkConstraint* link = ChainLinkConstraint::From(constraints[i]);
+        if (link) _chainConstraints.push_back(link);
+        else _rowConstraints.push_back(constraints[i]);
+    }
     const btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
-        bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+        bodies, numBodies, manifolds, numManifolds, _rowConstraints.data(), int(_rowConstraints.size()), info,
+        debugDrawer);
 #if defined(__SSE2__)
     // Bullet picks its own rows whenever the solver mode changes, which it checks in setup.
     m_resolveSingleConstraintRowGeneric = &SolveRow<true>;
     m_resolveSingleConstraintRowLowerLimit = &SolveRow<false>;
 #endif
-    BuildChains(constraints, numConstraints, info);
+    BuildChains(info);
     if (!(info.m_solverMode & SOLVER_RANDMIZE_ORDER)) InterleaveChains();
     return result;
 }
 
 btScalar ConstraintSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                                 btPersistentManifold** manifolds, int numManifolds,
-                                                btTypedConstraint** constraints, int numConstraints,
+                                                btTypedConstraint** /*constraints*/, int /*numConstraints*/,
                                                 const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
     // Chains first: a contact or another joint then has the last word in each pass, as it
     // would among Bullet's rows, and the next pass carries its pull along the chain.
@@ -162,8 +171,8 @@ btScalar ConstraintSolver::solveSingleIteration(int iteration, btCollisionObject
                        m_tmpSolverContactRollingFrictionConstraintPool.size() == 0;
     const btScalar rows = plain ? SolveRows(iteration, info)
                                 : btSequentialImpulseConstraintSolver::solveSingleIteration(
-                                      iteration, bodies, numBodies, manifolds, numManifolds, constraints,
-                                      numConstraints, info, debugDrawer);
+                                      iteration, bodies, numBodies, manifolds, numManifolds, _rowConstraints.data(),
+                                      int(_rowConstraints.size()), info, debugDrawer);
     return std::max(rows, chains);
 }
 
@@ -217,14 +226,14 @@ btScalar ConstraintSolver::SolveRows(int iteration, const btContactSolverInfo& i
 
 // ---- chains -------------------------------------------------------------------------------
 
-void ConstraintSolver::BuildChains(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) {
+void ConstraintSolver::BuildChains(const btContactSolverInfo& info) {
     _found.clear();
     _links.clear();
     _chainEnds.clear();
     _limits.clear();
-    for (int i = 0; i < numConstraints; ++i) {
-        ChainLinkConstraint* constraint = ChainLinkConstraint::From(constraints[i]);
-        if (!constraint || !constraint->isEnabled()) continue;
+    for (ChainLinkConstraint* constraint : _chainConstraints) {
+        if (!constraint->isEnabled()) continue;
+        constraint->Measure();
         Ends link;
         link.constraint = constraint;
         link.bodyA = getOrInitSolverBody(constraint->getRigidBodyA(), info.m_timeStep);

@@ -92,7 +92,7 @@ private:
         int end;
     };
 
-    void BuildChains(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info);
+    void BuildChains(const btContactSolverInfo& info);
     int Across(int link, int body) const;
     void WalkChain(int start);
     void FactorChain(int begin, int end, btScalar fps);
@@ -103,7 +103,9 @@ private:
     btScalar SolveRows(int iteration, const btContactSolverInfo& info);
     void InterleaveChains();
 
-    std::vector<Ends> _found;  // the group's links, in constraint order
+    std::vector<btTypedConstraint*> _rowConstraints;      // the group's constraints that Bullet's rows solve
+    std::vector<ChainLinkConstraint*> _chainConstraints;  // and its chain links
+    std::vector<Ends> _found;  // the group's links that move something, in constraint order
     std::vector<bool> _taken;
     std::vector<BodyLinks> _bodyLinks;
     std::vector<Link> _links;  // chain after chain, each from one end to the other
