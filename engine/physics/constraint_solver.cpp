@@ -12,7 +12,9 @@ namespace engine {
 namespace {
 
 #if defined(__SSE2__)
-// The solver's innermost step, one row of a joint or contact, on SSE. Bullet ships it only for
+// The solver's innermost step, one row of a joint or contact, on SSE: the projected Gauss-Seidel
+// update delta = (rhs - cfm lambda - J v) / (J M^-1 J^T), with lambda clamped to its bounds
+// (m_jacDiagABInv is the row's effective mass). Bullet ships it only for
 // builds that turn SSE on, which the system library does not. Same sums as Bullet's own rows,
 // in a different order.
 __m128 Load(const btVector3& v) { return _mm_loadu_ps(v.m_floats); }
@@ -412,7 +414,8 @@ void ConstraintSolver::AddLimits(int index, const Columns& pivotBlock, btScalar 
     }
 }
 
-// One exact solve of every chain's pivots against the velocities as they stand.
+// One exact solve of every chain's pivots against the velocities as they stand: forward and back
+// substitution through the factored block tridiagonal system.
 btScalar ConstraintSolver::SolveChains() {
     // A body that does not move keeps no change of speed, and a link gives it none: both its
     // ends can be read and written alike.
@@ -452,9 +455,10 @@ btScalar ConstraintSolver::SolveChains() {
     return residual;
 }
 
-// The limits' share of a block's solve: pushes that give the sought turns, none of which may
-// take a limit's impulse over the step below zero. With two limits, a limit the pair would
-// have pulling is let go and the other solved alone.
+// The limits' share of a block's solve, a linear complementarity problem of at most two rows
+// solved directly: pushes that give the sought turns, none of which may take a limit's
+// accumulated impulse below zero. With two limits, a limit the pair would have pulling is let
+// go and the other solved alone.
 void ConstraintSolver::LimitPushes(const LimitBlock& block, const btScalar sought[2], btScalar push[2]) {
     const auto alone = [&](int i, btScalar other) {
         const btScalar rest = sought[i] - block.reduced[i][1 - i] * other;

@@ -39,7 +39,8 @@ public:
         // Bullet's sequential impulses, with each chain of links solved exactly in every pass,
         // on a world that keeps no islands: taut ropes at a fraction of the cost.
         Rope,
-        // Bullet's own solver and discrete world, a row at a time: ropes stretch more.
+        // Bullet's own solver and discrete world, a row at a time: a settling rope stretches far
+        // more, though a rope dragged fast across a floor peaks a little lower.
         Stock,
     };
     // The solvers this build has, the first of them the one a world starts with. A build
