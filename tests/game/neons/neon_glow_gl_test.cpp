@@ -1,0 +1,87 @@
+// How a sign's glass looks on screen: a lit tube keeps the hue of its power colour rather than
+// washing towards white, and an unlit one is dark grey glass.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/app/window.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_pipeline.h"
+#include "engine/scene/node.h"
+#include "game/colors/electro_color_config.h"
+#include "game/neons/neon_tubes.h"
+#include "tests/engine/render/gl_test_helpers.h"
+#include "tests/support/test_scene.h"
+
+namespace wirecity {
+namespace {
+
+using testing::TestScene;
+
+constexpr int kSize = 64;
+
+// Hue in degrees and saturation of an 8-bit colour.
+std::pair<float, float> HueAndSaturation(float r, float g, float b) {
+    const float hi = std::max({r, g, b}), lo = std::min({r, g, b}), d = hi - lo;
+    if (d <= 1e-4f) return {0.0f, 0.0f};
+    float h = hi == r ? std::fmod((g - b) / d, 6.0f) : hi == g ? (b - r) / d + 2.0f : (r - g) / d + 4.0f;
+    h *= 60.0f;
+    if (h < 0.0f) h += 360.0f;
+    return {h, d / hi};
+}
+
+float HueDistance(float a, float b) {
+    const float d = std::fabs(a - b);
+    return std::min(d, 360.0f - d);
+}
+
+TEST(NeonGlowGl, ALitTubeKeepsItsColoursHueAndAnUnlitOneIsDarkGlass) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string error;
+    auto window = engine::Window::Open("neon test", kSize, kSize, error);
+    ASSERT_TRUE(window) << error;
+    engine::testing::PinGraphicsDriver();
+    {
+        auto pipeline = std::make_unique<engine::RenderPipeline>(testing::ContentFolder());
+        for (const char* path : {"colors/red", "colors/orange", "colors/yellow", "colors/green", "colors/blue", "colors/purple"}) {
+            for (const bool lit : {true, false}) {
+                TestScene scene;
+                const ElectroColorConfig& color = scene.resources().Load<ElectroColorConfig>(path);
+                engine::Node& eye = scene.scene().CreateNode("Camera");
+                eye.SetPosition({0, 0, -3});
+                eye.AddComponent<engine::Camera>([](engine::Camera& c) { c.backgroundColor = engine::Color{0, 0, 0, 1}; });
+                auto material = color.neonFlat->Clone();
+                material->SetFloat("_OverallPower", lit ? 1.0f : 0.0f);
+                material->SetFloat("_EditModeMix", lit ? 0.0f : 1.0f);
+                material->SetFloat("_Value", lit ? -0.15f : -1.0f);
+                material->SetColor("_EditModeColor", engine::Color{0.3f, 0.31f, 0.36f, 1});
+                scene.scene().CreateNode("Tube").AddComponent<NeonTubes>([&](NeonTubes& t) {
+                    t.strokes = {NeonStroke{0, {{-2, 0}, {2, 0}}, false}};
+                    t.radius = 0.4f;
+                    t.sharedMaterials = {material.get()};
+                });
+                scene.Step();
+                pipeline->Render(scene.scene(), kSize, kSize);
+                const std::vector<uint8_t> pixels = pipeline->ReadPixels(kSize, kSize);
+                const uint8_t* p = &pixels[(size_t(kSize / 2) * kSize + kSize / 2) * 4];
+                const auto [hue, saturation] = HueAndSaturation(p[0], p[1], p[2]);
+                const engine::Color authored = color.neonFlat->GetColor("_Color");
+                const auto [wantedHue, wantedSaturation] = HueAndSaturation(authored.r, authored.g, authored.b);
+                if (lit) {
+                    EXPECT_LT(HueDistance(hue, wantedHue), 12.0f) << path << ": " << hue << " for " << wantedHue;
+                    EXPECT_GT(saturation, wantedSaturation * 0.75f) << path << " is not washed towards white";
+                } else {
+                    EXPECT_LT(std::max({p[0], p[1], p[2]}), 120) << path << " unlit";
+                    EXPECT_LT(saturation, 0.3f) << path << " unlit glass is grey";
+                }
+            }
+        }
+    }
+    window.reset();
+}
+
+}  // namespace
+}  // namespace wirecity
