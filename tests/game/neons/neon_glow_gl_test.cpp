@@ -50,6 +50,9 @@ TEST(NeonGlowGl, ALitTubeKeepsItsColoursHueAndAnUnlitOneIsDarkGlass) {
             for (const bool lit : {true, false}) {
                 TestScene scene;
                 const ElectroColorConfig& color = scene.resources().Load<ElectroColorConfig>(path);
+                // A lit wiring cable, its light spread all along.
+                auto cable = color.neonCable->Clone();
+                cable->SetFloat("_Distance", 100.0f);
                 engine::Node& eye = scene.scene().CreateNode("Camera");
                 eye.SetPosition({0, 0, -3});
                 eye.AddComponent<engine::Camera>([](engine::Camera& c) { c.backgroundColor = engine::Color{0, 0, 0, 1}; });
@@ -59,20 +62,32 @@ TEST(NeonGlowGl, ALitTubeKeepsItsColoursHueAndAnUnlitOneIsDarkGlass) {
                 material->SetFloat("_Value", lit ? -0.15f : -1.0f);
                 material->SetColor("_EditModeColor", engine::Color{0.3f, 0.31f, 0.36f, 1});
                 scene.scene().CreateNode("Tube").AddComponent<NeonTubes>([&](NeonTubes& t) {
-                    t.strokes = {NeonStroke{0, {{-2, 0}, {2, 0}}, false}};
-                    t.radius = 0.4f;
+                    t.strokes = {NeonStroke{0, {{-2, 0.5f}, {2, 0.5f}}, false}};
+                    t.radius = 0.3f;
                     t.sharedMaterials = {material.get()};
                 });
+                if (lit) {
+                    scene.scene().CreateNode("Cable").AddComponent<NeonTubes>([&](NeonTubes& t) {
+                        t.strokes = {NeonStroke{0, {{-2, -0.5f}, {2, -0.5f}}, false}};
+                        t.radius = 0.3f;
+                        t.sharedMaterials = {cable.get()};
+                    });
+                }
                 scene.Step();
                 pipeline->Render(scene.scene(), kSize, kSize);
                 const std::vector<uint8_t> pixels = pipeline->ReadPixels(kSize, kSize);
-                const uint8_t* p = &pixels[(size_t(kSize / 2) * kSize + kSize / 2) * 4];
+                // Rows from the top: the sign's tube above the middle, the cable below it.
+                const uint8_t* p = &pixels[(size_t(kSize / 2 - 7) * kSize + kSize / 2) * 4];
+                const uint8_t* q = &pixels[(size_t(kSize / 2 + 7) * kSize + kSize / 2) * 4];
                 const auto [hue, saturation] = HueAndSaturation(p[0], p[1], p[2]);
+                const auto [cableHue, cableSaturation] = HueAndSaturation(q[0], q[1], q[2]);
                 const engine::Color authored = color.neonFlat->GetColor("_Color");
                 const auto [wantedHue, wantedSaturation] = HueAndSaturation(authored.r, authored.g, authored.b);
                 if (lit) {
                     EXPECT_LT(HueDistance(hue, wantedHue), 12.0f) << path << ": " << hue << " for " << wantedHue;
                     EXPECT_GT(saturation, wantedSaturation * 0.75f) << path << " is not washed towards white";
+                    EXPECT_LT(HueDistance(cableHue, wantedHue), 12.0f) << path << " cable: " << cableHue << " for " << wantedHue;
+                    EXPECT_GT(cableSaturation, wantedSaturation * 0.6f) << path << " cable";
                 } else {
                     EXPECT_LT(std::max({p[0], p[1], p[2]}), 120) << path << " unlit";
                     EXPECT_LT(saturation, 0.3f) << path << " unlit glass is grey";
