@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/data/load_error.h"
 #include "game/flow/events/event_trace.h"
+#include "game/flow/events/game_command_line.h"
 #include "game/levels/autoplay.h"
 #include "game/platform/local_publisher_sdk.h"
 
@@ -26,9 +27,10 @@ void Compose(engine::Application& app) {
     auto& sdk = app.Own(std::make_unique<LocalPublisherSdk>(std::move(settings), app.profileFolder()));
     app.container().Register<PublisherSdk>(sdk);
     app.onFrame.push_back([&sdk](float seconds) { sdk.Tick(seconds); });
-    if (options.autoplay || options.stages) {
+    const GameOptions game = GameOptions::From(options);
+    if (game.autoplay || game.stages) {
         auto& autoplay = app.Own(std::make_unique<Autoplay>(
-            options.autoplay, options.stages, [&app] { app.Quit(); }, [&app] { return app.scenes().current(); }));
+            game.autoplay, game.stages, [&app] { app.Quit(); }, [&app] { return app.scenes().current(); }));
         app.onFrame.push_back([&autoplay](float seconds) { autoplay.Tick(seconds); });
     }
 }
@@ -37,7 +39,7 @@ void Compose(engine::Application& app) {
 
 int RunWirecity(int argc, char** argv) {
     TraceSession trace;
-    return engine::RunApplication(argc, argv, Compose, "Loader");
+    return engine::RunApplication(argc, argv, Compose, "Loader", GameOptions::Declared());
 }
 
 }  // namespace wirecity
