@@ -150,7 +150,7 @@ void CableView::OnSkinApplyRequested(int skinId, SkinConfig* skinConfig) {
     if (!skinConfig || skinConfig->type != SkinType::Cable) return;
     _currentSkinId = skinId;
     ApplyCableDecoration();
-    ChangeCableColor(_currentColor ? _currentColor : (_electroColors ? _electroColors->GetEmptyColor() : nullptr));
+    ChangeCableColor(_currentColor ? _currentColor : _electroColors->GetEmptyColor());
 }
 
 void CableView::ApplyCableDecoration() {

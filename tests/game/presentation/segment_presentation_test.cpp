@@ -59,7 +59,7 @@ TEST(SegmentFinishedParticles, BurstBetweenATenthAndThreeTenthsOfASecondAfterAFi
         if (neonCamera) scene.store().SetInt("DEBUG_NEONCAMERA", 1);
         engine::Node& node = scene.scene().CreateNode("Sparks");
         auto& sparks = node.AddComponent<engine::ParticleSystem>([](engine::ParticleSystem& p) { p.playOnAwake = false; });
-        auto& controller = node.AddComponent<SegmentFinishedParticleSystemController>();
+        node.AddComponent<SegmentFinishedParticleSystemController>();
         SegmentView& segment = MakeSegment(scene, "Segment0");
         SegmentsController::SegmentFinished.Raise(&segment, 0);
         scene.StepSeconds(0.09f);
