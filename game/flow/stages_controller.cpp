@@ -14,6 +14,7 @@
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_set.h"
 #include "game/flow/start_game_button.h"
+#include "game/services/ads_controller.h"
 
 namespace wirecity {
 
@@ -41,6 +42,9 @@ void StagesController::Awake() {
     SegmentsController::SegmentsProgressChanged.Subscribe<&StagesController::OnProgressChanged>(this);
     SegmentsController::AllSegmentsFinished.Subscribe<&StagesController::OnAllSegmentsFinished>(this);
     ResetingController::SegmentRestarted.Subscribe<&StagesController::OnSegmentReset>(this);
+    AdsController::MultiplyGoldForAdApproved.Subscribe<&StagesController::OnNextStageRequested>(this);
+    AdsController::InterstitialImpression.Subscribe<&StagesController::OnInterstitialStarted>(this);
+    AdsController::InterstitialCompleted.Subscribe<&StagesController::OnIntersiitialCompleted>(this);
 }
 
 void StagesController::OnDestroy() {
@@ -49,6 +53,9 @@ void StagesController::OnDestroy() {
     SegmentsController::SegmentsProgressChanged.Unsubscribe<&StagesController::OnProgressChanged>(this);
     SegmentsController::AllSegmentsFinished.Unsubscribe<&StagesController::OnAllSegmentsFinished>(this);
     ResetingController::SegmentRestarted.Unsubscribe<&StagesController::OnSegmentReset>(this);
+    AdsController::MultiplyGoldForAdApproved.Unsubscribe<&StagesController::OnNextStageRequested>(this);
+    AdsController::InterstitialImpression.Unsubscribe<&StagesController::OnInterstitialStarted>(this);
+    AdsController::InterstitialCompleted.Unsubscribe<&StagesController::OnIntersiitialCompleted>(this);
 }
 
 void StagesController::Start() {
