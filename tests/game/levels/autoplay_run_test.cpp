@@ -29,9 +29,9 @@ TEST(Autoplay, AFreshProfileWinsEveryAuthoredStage) {
     ASSERT_GE(authoredStages, 12);
     const TempFolder temp;
     const std::filesystem::path& folder = temp.path;
-    const GameRun run = RunGame("--headless --profile " + (folder / "profile").string() + " --autoplay --stages " +
-                                std::to_string(authoredStages) + " --frames 100000 --trace-events " +
-                                (folder / "t.jsonl").string());
+    const GameRun run = RunGame({"--headless", "--profile", (folder / "profile").string(), "--autoplay", "--stages",
+                                 std::to_string(authoredStages), "--frames", "100000", "--trace-events",
+                                 (folder / "t.jsonl").string()});
     ASSERT_EQ(run.status, 0) << run.output;
 
     std::set<std::string> won;
@@ -58,9 +58,12 @@ TEST(Autoplay, AFreshProfileWinsEveryAuthoredStage) {
 }
 
 TEST(Autoplay, TheStageLimitIsCheckedOnTheCommandLine) {
-    for (const char* bad : {"--stages 0", "--stages two", "--stages"}) {
-        const GameRun run = RunGame(std::string("--headless ") + bad);
-        EXPECT_EQ(run.status, 2) << bad;
+    const std::vector<std::string> bads[] = {{"--stages", "0"}, {"--stages", "two"}, {"--stages"}};
+    for (const auto& bad : bads) {
+        std::vector<std::string> args = {"--headless"};
+        args.insert(args.end(), bad.begin(), bad.end());
+        const GameRun run = RunGame(args);
+        EXPECT_EQ(run.status, 2) << bad.back();
         EXPECT_NE(run.output.find("--stages"), std::string::npos) << run.output;
     }
 }
