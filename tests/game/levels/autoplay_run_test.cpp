@@ -24,7 +24,7 @@ int AuthoredStages() {
     return int(nlohmann::json::parse(in).at("stages").size());
 }
 
-TEST(Autoplay, AFreshProfileWinsEveryAuthoredStage) {
+TEST(AutoplayRun, AFreshProfileWinsEveryAuthoredStage) {
     const int authoredStages = AuthoredStages();
     ASSERT_GE(authoredStages, 12);
     const TempFolder temp;
@@ -57,7 +57,7 @@ TEST(Autoplay, AFreshProfileWinsEveryAuthoredStage) {
     EXPECT_EQ(log.find("Autoplay: gave up"), std::string::npos) << log;
 }
 
-TEST(Autoplay, TheStageLimitIsCheckedOnTheCommandLine) {
+TEST(AutoplayRun, TheStageLimitIsCheckedOnTheCommandLine) {
     const std::vector<std::string> bads[] = {{"--stages", "0"}, {"--stages", "two"}, {"--stages"}};
     for (const auto& bad : bads) {
         std::vector<std::string> args = {"--headless"};
