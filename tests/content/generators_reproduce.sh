@@ -18,6 +18,22 @@ if ! diff -r "$source_dir/content/prefabs/cables" "$work/content/prefabs/cables"
   status=1
 fi
 
+# The neon signs with their list, and the wiring from the boards to the sign.
+python3 "$work/scripts/make_neon_signs.py" >/dev/null
+python3 "$work/scripts/make_neon_wiring.py" >/dev/null
+for folder in neons prefabs/neon_signs; do
+  if ! diff -r "$source_dir/content/$folder" "$work/content/$folder"; then
+    echo "scripts/make_neon_signs.py does not reproduce content/$folder"
+    status=1
+  fi
+done
+for file in configs/neons.json prefabs/neon_wiring.json prefabs/neon_cable_short.json; do
+  if ! diff "$source_dir/content/$file" "$work/content/$file"; then
+    echo "a neon generator does not reproduce content/$file"
+    status=1
+  fi
+done
+
 # The main scene's screens: the layout rewrites the scene in place.
 python3 "$work/scripts/layout_main_scene" "$work/content/scenes/main.json" >/dev/null
 if ! diff "$source_dir/content/scenes/main.json" "$work/content/scenes/main.json"; then

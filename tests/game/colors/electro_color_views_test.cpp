@@ -17,6 +17,7 @@
 #include "game/colors/electro_color_target_particle_system_controller.h"
 #include "game/colors/electro_colors_config.h"
 #include "game/colors/electro_colors_mixer_widget.h"
+#include "game/economy/skins_config.h"
 #include "game/flow/stages_controller.h"
 #include "tests/support/test_scene.h"
 
@@ -100,6 +101,8 @@ TEST(ElectroColorTargetParticleSystemController, PlaysOnlyTheBoxsColourAndTheUnc
         TestScene scene;
         ElectroColorConfig& red = Color(scene, "colors/red");
         ElectroColorConfig& blue = Color(scene, "colors/blue");
+        scene.scene().container().Register(scene.resources().Load<SkinsConfig>("configs/skins"));
+        scene.scene().container().Register(scene.resources().Load<ElectroColorsConfig>("configs/electro_colors"));
         engine::Node& boxNode = scene.scene().CreateNode("Box");
         // The sparkles are built with the box, as its template places them below it.
         std::vector<engine::ParticleSystem*> systems;

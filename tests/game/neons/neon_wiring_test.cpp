@@ -6,7 +6,9 @@
 #include "engine/scene/node.h"
 #include "game/colors/electro_color_target.h"
 #include "game/colors/electro_colors_config.h"
+#include "game/economy/skins_config.h"
 #include "game/flow/segment_view.h"
+#include "game/flow/segments_config.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"
 #include "game/neons/neons_config.h"
@@ -25,6 +27,8 @@ constexpr float kFrame = 1.0f / 64.0f;
 void RegisterConfigs(TestScene& scene) {
     scene.scene().container().Register(scene.resources().Load<NeonsConfig>("configs/neons"));
     scene.scene().container().Register(scene.resources().Load<ElectroColorsConfig>("configs/electro_colors"));
+    scene.scene().container().Register(scene.resources().Load<SegmentsConfig>("configs/segments"));
+    scene.scene().container().Register(scene.resources().Load<SkinsConfig>("configs/skins"));
 }
 
 // A segment whose power boxes stand at the given x, each with its plug-in point.

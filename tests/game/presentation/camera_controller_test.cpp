@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/node.h"
 #include "game/flow/segment_view.h"
+#include "game/flow/segments_config.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"
 #include "game/presentation/camera_controller.h"
@@ -23,6 +24,7 @@ struct CameraRig {
         floor = &scene.resources().Load<FloorConfig>("configs/floor");
         scene.scene().container().Register(*config);
         scene.scene().container().Register(*floor);
+        scene.scene().container().Register(scene.resources().Load<SegmentsConfig>("configs/segments"));
         engine::Node& node = scene.scene().CreateNode("MainCamera");
         camera = &node.AddComponent<engine::Camera>();
         controller = &node.AddComponent<CameraController>();
