@@ -6,6 +6,7 @@
 
 namespace engine {
 
+struct GpuProgram;
 class Material;
 class Renderer;
 class ShaderSource;
@@ -19,6 +20,7 @@ struct DrawItem {
     Material* material = nullptr;
     std::string_view shader;
     const ShaderSource* source = nullptr;
+    GpuProgram* program = nullptr;  // the variant of the material's keywords, pass 0
     unsigned mainTexture = 0;  // the font atlas of a text
     float distance = 0.0f;
     Bounds worldBounds;

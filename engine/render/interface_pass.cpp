@@ -39,9 +39,8 @@ void InterfacePass::Draw(const UiMesh& mesh, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     _gl.Cull(false);
     _gl.DepthMask(false);
-    glEnable(GL_BLEND);
     // The window's alpha gathers coverage rather than being multiplied down.
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    _gl.BlendCoverage();
     _gl.UseProgram(program->id);
     _gl.Uniform(program->Loc("_Viewport"), float(width), float(height));
     const int scale = program->Loc("_CanvasScale"), flip = program->Loc("_FlipV"), tex = program->Loc("_MainTex");

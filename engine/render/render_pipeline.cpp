@@ -38,10 +38,11 @@ bool HalfTargetsDrawable() {
 RenderPipeline::RenderPipeline(std::filesystem::path contentFolder)
     : _content(std::move(contentFolder)),
       _shaders(_content / "shaders", !epoxy_is_desktop_gl()),
+      _frameUniforms(_gl),
       _meshes(_gl),
       _textures(_content, _gl),
-      _targets(HalfTargetsDrawable()),
-      _shadowMap(_gl, _shaders, _meshes),
+      _targets(_gl, HalfTargetsDrawable()),
+      _shadowMap(_gl, _shaders, _meshes, _frameUniforms),
       _interface(_gl, _shaders, _textures) {
     glGenVertexArrays(1, &_emptyVao);
 }
@@ -98,37 +99,30 @@ void RenderPipeline::ApplyMaterial(GpuProgram& program, const ShaderSource& sour
     _gl.ActiveTexture(0);
 }
 
-void RenderPipeline::Draw(const DrawItem& item, const Mat4& viewProjection, const Vec3& cameraPosition,
-                          const FrameLights& lights) {
-    const std::vector<std::string> none;
-    GpuProgram* program = _shaders.GetProgram(item.shader, item.material ? item.material->keywords : none, 0);
+void RenderPipeline::Draw(const DrawItem& item, const FrameLights& lights) {
+    GpuProgram* program = item.program;
     if (!program) return;
     _gl.UseProgram(program->id);
     ApplyState(*item.source);
     _meshes.Bind(*item.mesh, _frame);
 
     _gl.UniformMatrix4(program->Loc("_ObjectToWorld"), &item.model[0][0]);
-    _gl.UniformMatrix4(program->Loc("_MatrixVP"), &viewProjection[0][0]);
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
     _gl.UniformMatrix3(program->Loc("_NormalMatrix"), &normalMatrix[0][0]);
-    _gl.Uniform(program->Loc("_WorldSpaceCameraPos"), cameraPosition.x, cameraPosition.y, cameraPosition.z);
-    _gl.Uniform(program->Loc("_Time"), _time / 20.0f, _time, _time * 2.0f, _time * 3.0f);
-    _gl.Uniform(program->Loc("_LightDir"), -lights.direction.x, -lights.direction.y, -lights.direction.z);
-    _gl.Uniform(program->Loc("_LightColor"), lights.color.x, lights.color.y, lights.color.z);
-    _gl.Uniform(program->Loc("_AmbientColor"), lights.ambient.x, lights.ambient.y, lights.ambient.z);
-    _gl.Uniform(program->Loc("_PointLightCount"), lights.pointCount);
-    if (lights.pointCount > 0) {
-        _gl.Uniform4v(program->Loc("_PointLightPos"), lights.pointCount, &lights.pointPosition[0].x);
-        _gl.Uniform4v(program->Loc("_PointLightColor"), lights.pointCount, &lights.pointColor[0].x);
-    }
-    _gl.UniformMatrix4(program->Loc("_ShadowMatrix"), &lights.shadowMatrix[0][0]);
     const bool receives = item.renderer && item.renderer->receiveShadows && lights.shadows;
     _gl.Uniform(program->Loc("_ShadowStrength"), receives ? lights.shadowStrength : 0.0f);
     _gl.ActiveTexture(ShadowMap::kUnit);
     _gl.BindTexture(_shadowMap.depthTexture());
     _gl.Uniform(program->Loc("_ShadowMap"), ShadowMap::kUnit);
     _gl.ActiveTexture(0);
-    ApplyMaterial(*program, *item.source, item.material, item.mainTexture);
+    // Draws in a row of one material and program find its values and textures in place.
+    if (program != _lastProgram || item.material != _lastMaterial || item.mainTexture != _lastMainTexture ||
+        !item.material) {
+        ApplyMaterial(*program, *item.source, item.material, item.mainTexture);
+        _lastProgram = program;
+        _lastMaterial = item.material;
+        _lastMainTexture = item.mainTexture;
+    }
 
     glDrawElements(GL_TRIANGLES, GLsizei(item.submesh.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(size_t(item.submesh.firstIndex) * sizeof(uint32_t)));
@@ -266,6 +260,9 @@ std::vector<DrawItem> RenderPipeline::CollectItems(Scene& scene, Camera& camera,
             item.shader = item.material ? std::string_view(item.material->shader) : renderer->DefaultShader();
             item.source = _shaders.GetSource(item.shader);
             if (!item.source) continue;
+            static const std::vector<std::string> none;
+            item.program = _shaders.GetProgram(item.shader, item.material ? item.material->keywords : none, 0);
+            if (!item.program) continue;
             item.mainTexture = mainTexture;
             item.worldBounds = worldBounds;
             item.distance = glm::dot(worldBounds.center() - cameraPosition, cameraForward);
@@ -284,15 +281,35 @@ void RenderPipeline::DrawScene(Scene& scene, Camera& camera, const FrameLights& 
     glClear(camera.clearColor ? (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT) : GL_DEPTH_BUFFER_BIT);
 
     const Mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
-    std::vector<const DrawItem*> opaque, transparent;
+    _frameUniforms.Set(FrameBlock::Of(viewProjection, cameraPosition, _time, lights));
+    // Opaque draws go by shader, then program, then material (in the order first met), so
+    // each program is bound once and each material's values are sent once.
+    struct Sorted {
+        const DrawItem* item;
+        int materialOrder;
+    };
+    std::vector<Sorted> opaque;
+    std::vector<const DrawItem*> transparent;
+    std::map<const Material*, int> materialOrder;
     for (const DrawItem& item : items) {
-        (item.source->queue == RenderQueue::Opaque ? opaque : transparent).push_back(&item);
+        if (item.source->queue != RenderQueue::Opaque) {
+            transparent.push_back(&item);
+            continue;
+        }
+        const int order = materialOrder.emplace(item.material, int(materialOrder.size())).first->second;
+        opaque.push_back({&item, order});
     }
-    std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) { return a->shader < b->shader; });
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Sorted& a, const Sorted& b) {
+        if (a.item->shader != b.item->shader) return a.item->shader < b.item->shader;
+        if (a.item->program != b.item->program) return a.item->program->order < b.item->program->order;
+        return a.materialOrder < b.materialOrder;
+    });
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const DrawItem* a, const DrawItem* b) { return a->distance > b->distance; });
-    for (const DrawItem* item : opaque) Draw(*item, viewProjection, cameraPosition, lights);
-    for (const DrawItem* item : transparent) Draw(*item, viewProjection, cameraPosition, lights);
+    _lastProgram = nullptr;
+    for (const Sorted& s : opaque) Draw(*s.item, lights);
+    for (const DrawItem* item : transparent) Draw(*item, lights);
+    _lastProgram = nullptr;
     _gl.DepthMask(true);
     _gl.Blend(BlendMode::Off);
 }
@@ -311,6 +328,7 @@ void RenderPipeline::SetBlitTexture(std::string_view name, RenderTexture* textur
 void RenderPipeline::Blit(RenderTexture& source, RenderTexture* destination, Material& material, int pass) {
     GpuProgram* program = _shaders.GetProgram(material.shader, material.keywords, pass);
     if (!program) return;
+    _lastProgram = nullptr;
     BindTarget(destination, _screenWidth, _screenHeight);
     glDisable(GL_DEPTH_TEST);
     _gl.Cull(false);
@@ -346,17 +364,25 @@ void RenderPipeline::DrawScreenMesh(const Mesh& mesh, Material& material, const 
     item.material = &material;
     item.shader = material.shader;
     item.source = source;
+    item.program = _shaders.GetProgram(material.shader, material.keywords, 0);
     const Mat4 projection = glm::ortho(0.0f, float(width), 0.0f, float(height), -100.0f, 100.0f);
     FrameLights lights;
     lights.ambient = Vec3(1.0f);
+    _gl.Forget();
+    _frameUniforms.Set(FrameBlock::Of(projection, Vec3(0.0f), _time, lights));
+    _lastProgram = nullptr;
     glFrontFace(GL_CCW);
     for (const SubMesh& s : mesh.submeshes) {
         item.submesh = s;
-        Draw(item, projection, Vec3(0.0f), lights);
+        Draw(item, lights);
     }
     glFrontFace(GL_CW);
+    _lastProgram = nullptr;
 }
 
-void RenderPipeline::DrawInterface(const UiMesh& mesh, int width, int height) { _interface.Draw(mesh, width, height); }
+void RenderPipeline::DrawInterface(const UiMesh& mesh, int width, int height) {
+    _gl.Forget();
+    _interface.Draw(mesh, width, height);
+}
 
 }  // namespace engine

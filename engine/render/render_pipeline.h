@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/render/draw_item.h"
 #include "engine/render/frame_capture.h"
+#include "engine/render/frame_uniforms.h"
 #include "engine/render/gl_state.h"
 #include "engine/render/interface_pass.h"
 #include "engine/render/mesh_cache.h"
@@ -82,7 +83,7 @@ public:
 private:
     std::vector<DrawItem> CollectItems(Scene& scene, Camera& camera, bool shadowPass);
     void DrawScene(Scene& scene, Camera& camera, const FrameLights& lights);
-    void Draw(const DrawItem& item, const Mat4& viewProjection, const Vec3& cameraPosition, const FrameLights& lights);
+    void Draw(const DrawItem& item, const FrameLights& lights);
     void ApplyMaterial(GpuProgram& program, const ShaderSource& source, const Material* material, unsigned mainTextureOverride);
     void ApplyState(const ShaderSource& source);
     void BindTarget(RenderTexture* target, int screenWidth, int screenHeight);
@@ -90,6 +91,7 @@ private:
     std::filesystem::path _content;
     GlState _gl;
     ShaderCache _shaders;
+    FrameUniforms _frameUniforms;
     MeshCache _meshes;
     TextureCache _textures;
     RenderTargetPool _targets;
@@ -101,6 +103,10 @@ private:
     int _screenWidth = 0, _screenHeight = 0;
     float _time = 0.0f;
     uint64_t _frame = 0;
+    // What the last scene draw left bound, so draws of one material in a row skip it.
+    const GpuProgram* _lastProgram = nullptr;
+    const Material* _lastMaterial = nullptr;
+    unsigned _lastMainTexture = 0;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/log.h"
+#include "engine/render/gl_state.h"
 
 namespace engine {
 
@@ -34,7 +35,7 @@ RenderTexture* RenderTargetPool::Get(int width, int height, bool depth, RenderTe
     rt->_height = height;
     rt->_format = format;
     glGenTextures(1, &rt->_color);
-    glBindTexture(GL_TEXTURE_2D, rt->_color);
+    _gl.BindTexture(rt->_color);
     if (format == RenderTextureFormat::Half && _halfTargets) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width, height, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
     } else {

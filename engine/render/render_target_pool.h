@@ -6,12 +6,14 @@
 
 namespace engine {
 
+class GlState;
+
 // Temporary render targets within a frame: take one, draw, give it back. Targets of the same
 // size and kind are reused; one unused for a few frames is deleted. Needs a current GL context.
 class RenderTargetPool {
 public:
     // halfTargets: Half textures can be drawn into here; where not, they are 8 bits a channel.
-    explicit RenderTargetPool(bool halfTargets) : _halfTargets(halfTargets) {}
+    RenderTargetPool(GlState& gl, bool halfTargets) : _gl(gl), _halfTargets(halfTargets) {}
     ~RenderTargetPool();
     RenderTargetPool(const RenderTargetPool&) = delete;
     RenderTargetPool& operator=(const RenderTargetPool&) = delete;
@@ -23,6 +25,7 @@ public:
 
 private:
     static void Delete(RenderTexture& rt);
+    GlState& _gl;
     bool _halfTargets = true;
     bool _reportedKept = false;
     std::vector<std::unique_ptr<RenderTexture>> _targets;

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/load_error.h"
+#include "engine/render/frame_uniforms.h"
 
 namespace engine {
 
@@ -78,6 +79,7 @@ GpuProgram* ShaderCache::GetProgram(std::string_view shader, const std::vector<s
 
     auto program = std::make_unique<GpuProgram>();
     program->source = source;
+    program->order = int(_programs.size());
     std::string log;
     const GLuint vs = CompileStage(GL_VERTEX_SHADER, source->Compose("VERTEX", used, pass, _es), log);
     const GLuint fs = CompileStage(GL_FRAGMENT_SHADER, source->Compose("FRAGMENT", used, pass, _es), log);
@@ -90,6 +92,8 @@ GpuProgram* ShaderCache::GetProgram(std::string_view shader, const std::vector<s
         glGetProgramiv(id, GL_LINK_STATUS, &ok);
         if (ok) {
             program->id = id;
+            const GLuint block = glGetUniformBlockIndex(id, FrameUniforms::kBlockName);
+            if (block != GL_INVALID_INDEX) glUniformBlockBinding(id, block, FrameUniforms::kBinding);
         } else {
             char message[2048] = {};
             glGetProgramInfoLog(id, sizeof message, nullptr, message);

@@ -13,6 +13,7 @@ namespace engine {
 // One compiled and linked variant of a shader: its keywords and pass.
 struct GpuProgram {
     unsigned id = 0;
+    int order = 0;  // the how-manieth program made, to sort draws the same way on every run
     const ShaderSource* source = nullptr;
     std::map<std::string, int, std::less<>> locations;
 

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/render/camera.h"
+#include "engine/render/frame_uniforms.h"
 #include "engine/render/gl_state.h"
 #include "engine/render/mesh_cache.h"
 #include "engine/render/renderer.h"
@@ -12,9 +13,10 @@
 
 namespace engine {
 
-ShadowMap::ShadowMap(GlState& gl, ShaderCache& shaders, MeshCache& meshes) : _gl(gl), _shaders(shaders), _meshes(meshes) {
+ShadowMap::ShadowMap(GlState& gl, ShaderCache& shaders, MeshCache& meshes, FrameUniforms& frameUniforms)
+    : _gl(gl), _shaders(shaders), _meshes(meshes), _frameUniforms(frameUniforms) {
     glGenTextures(1, &_depth);
-    glBindTexture(GL_TEXTURE_2D, _depth);
+    _gl.BindTexture(_depth);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -65,7 +67,7 @@ void ShadowMap::Render(const std::vector<DrawItem>& items, FrameLights& lights, 
         _gl.UseProgram(program->id);
         _gl.Blend(BlendMode::Off);
         _gl.Cull(false);
-        _gl.UniformMatrix4(program->Loc("_MatrixVP"), &lightVP[0][0]);
+        _frameUniforms.Set(FrameBlock::Of(lightVP, Vec3(0.0f), 0.0f, lights));
         for (const DrawItem& item : items) {
             if (!item.renderer || !item.renderer->castShadows || item.source->queue != RenderQueue::Opaque) continue;
             _meshes.Bind(*item.mesh, frame);

@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class FrameUniforms;
 class GlState;
 class MeshCache;
 class ShaderCache;
@@ -18,7 +19,7 @@ public:
     static constexpr int kSize = 2048;
     static constexpr int kUnit = 7;  // the texture unit the scene shaders sample it on
 
-    ShadowMap(GlState& gl, ShaderCache& shaders, MeshCache& meshes);
+    ShadowMap(GlState& gl, ShaderCache& shaders, MeshCache& meshes, FrameUniforms& frameUniforms);
     ~ShadowMap();
     ShadowMap(const ShadowMap&) = delete;
     ShadowMap& operator=(const ShadowMap&) = delete;
@@ -32,6 +33,7 @@ private:
     GlState& _gl;
     ShaderCache& _shaders;
     MeshCache& _meshes;
+    FrameUniforms& _frameUniforms;
     unsigned _framebuffer = 0, _depth = 0;
 };
 
