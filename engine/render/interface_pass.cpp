@@ -1,6 +1,7 @@
 #include "engine/render/interface_pass.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include <epoxy/gl.h>
 
@@ -47,9 +48,14 @@ void InterfacePass::Draw(const UiMesh& mesh, int width, int height) {
     _gl.Uniform(tex, 0);
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    // Most frames the interface stands still: its triangles go to the GPU only when they change.
     const size_t bytes = mesh.vertices().size() * sizeof(UiVertex);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), mesh.vertices().data(), GL_STREAM_DRAW);
-    _gl.CountUpload(bytes);
+    if (bytes != _uploaded.size() || std::memcmp(_uploaded.data(), mesh.vertices().data(), bytes) != 0) {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), mesh.vertices().data(), GL_STREAM_DRAW);
+        _gl.CountUpload(bytes);
+        _uploaded.assign(reinterpret_cast<const uint8_t*>(mesh.vertices().data()),
+                         reinterpret_cast<const uint8_t*>(mesh.vertices().data()) + bytes);
+    }
     _gl.ActiveTexture(0);
     for (const UiMesh::Batch& batch : mesh.batches()) {
         unsigned texture = 0;

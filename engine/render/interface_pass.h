@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +27,7 @@ private:
     ShaderCache& _shaders;
     TextureCache& _textures;
     unsigned _vao = 0, _vbo = 0;
+    std::vector<uint8_t> _uploaded;  // what the vertex buffer holds
 };
 
 }  // namespace engine

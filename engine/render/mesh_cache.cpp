@@ -1,6 +1,7 @@
 #include "engine/render/mesh_cache.h"
 
 #include <cstddef>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -12,6 +13,7 @@ namespace engine {
 struct MeshCache::GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     uint64_t version = 0;
+    std::vector<uint32_t> indices;  // what the index buffer holds
     uint64_t lastUsed = 0;
     ~GpuMesh() {
         glDeleteBuffers(1, &vbo);
@@ -51,8 +53,13 @@ void MeshCache::Bind(const Mesh& mesh, uint64_t frame) {
         const size_t vertexBytes = mesh.vertices.size() * sizeof(Vertex), indexBytes = mesh.indices.size() * sizeof(uint32_t);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexBytes), mesh.vertices.data(), GL_DYNAMIC_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexBytes), mesh.indices.data(), GL_DYNAMIC_DRAW);
-        _gl.CountUpload(vertexBytes + indexBytes);
+        _gl.CountUpload(vertexBytes);
+        // A tube rebuilt as it moves keeps its triangles: only its vertices are sent again.
+        if (gpu.indices != mesh.indices) {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexBytes), mesh.indices.data(), GL_DYNAMIC_DRAW);
+            _gl.CountUpload(indexBytes);
+            gpu.indices = mesh.indices;
+        }
     }
 }
 
