@@ -1,24 +1,26 @@
-// The frames that stall: the one that loads the main scene and the ones that spawn a stage's
-// boards, each as a ratio against a steady frame of the same run (the median), in the real game
-// drawn into an offscreen window at a fixed frame time. One run of stage 12 and the stages after
-// it, by autoplay; ratios above 1 are what a phone would feel as a dropped frame.
+// The work that can stall a frame: instancing a stage's boards and loading the main scene, each
+// as a ratio against a steady frame of the same stage (the median of 300). The real game runs
+// headless at a fixed frame time on stage 12, so the ratios are of the game's own work
+// (building and instancing templates, waking their components, their first physics step)
+// rather than of a software rasteriser's noise; what drawing adds to those frames (first
+// compiles, first uploads) shows in --render-stats.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <benchmark/benchmark.h>
 
 #include "engine/app/application.h"
 #include "engine/core/time.h"
+#include "engine/scene/scene.h"
 #include "engine/storage/sqlite_store.h"
-#include "game/flow/segments_controller.h"
-#include "game/levels/autoplay.h"
 #include "game/platform/local_publisher_sdk.h"
 
 namespace {
@@ -26,20 +28,25 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace wirecity;
 
-// Marks the frames in which the game spawned a stage's boards.
-struct SpawnWatch {
-    bool spawned = false;
-    void OnSpawned(const std::vector<SegmentView*>&) { spawned = true; }
-};
+double Ms(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double, std::milli>(to - from).count(); }
 
-struct FrameTimes {
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+struct Measured {
     std::vector<double> steady, spawn, mainLoad;
 };
 
-FrameTimes PlayStage12(int frames) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("wirecity-spawn-bench-" + std::to_string(getpid()));
+// Stage 12 from a fresh profile: 300 steady frames, then the stage's two boards instanced aside
+// and destroyed again, ten times, then the main scene loaded again, three times. A spawn or a
+// load counts with the frame after it, where the new components start.
+Measured Run() {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("wirecity-spawn-bench-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
     {
         std::string error;
         auto store = engine::SqliteStore::Open(folder, error);
@@ -48,83 +55,77 @@ FrameTimes PlayStage12(int frames) {
     engine::Options options;
     options.profile = folder;
     options.content = std::string(WIRECITY_SOURCE_DIR) + "/content";
-    options.windowWidth = 540;
-    options.windowHeight = 960;
-    options.frames = frames;
+    options.headless = true;
+    options.frames = 460;
     options.dt = 1.0f / 64.0f;
     options.seed = 1;
-    options.autoplay = true;
-    options.screenshot = folder / "last.png";  // steps by dt without waiting for the clock
 
-    FrameTimes times;
-    SpawnWatch watch;
-    SegmentsController::SegmentsSpawned.Subscribe<&SpawnWatch::OnSpawned>(&watch);
+    Measured m;
     {
         engine::Application app(options);
         auto& sdk = app.Own(std::make_unique<LocalPublisherSdk>(LocalPublisherSettings{}, app.profileFolder()));
         app.container().Register<PublisherSdk>(sdk);
-        auto& autoplay = app.Own(std::make_unique<Autoplay>(
-            true, std::nullopt, [&app] { app.Quit(); }, [&app] { return app.scenes().current(); }));
-        Clock::time_point last{};
-        const engine::Scene* lastScene = nullptr;
-        bool first = true;
-        // A frame runs from one hook to the next: the game's logic, then drawing it.
+        int frame = 0;
+        Clock::time_point last = Clock::now();
+        double pending = -1.0;  // the work done before this frame, added to it
+        std::vector<double>* into = nullptr;
+        std::vector<engine::Node*> spawned;
         app.onFrame.push_back([&](float seconds) {
-            const auto now = Clock::now();
-            const engine::Scene* scene = app.scenes().current();
-            if (!first) {
-                const double ms = std::chrono::duration<double, std::milli>(now - last).count();
-                if (scene != lastScene && lastScene) times.mainLoad.push_back(ms);
-                else if (watch.spawned) times.spawn.push_back(ms);
-                else times.steady.push_back(ms);
+            const Clock::time_point now = Clock::now();
+            const double previous = Ms(last, now);
+            if (pending >= 0.0) {
+                into->push_back(pending + previous);
+                pending = -1.0;
+            } else if (frame > 60 && frame <= 360) {
+                m.steady.push_back(previous);
             }
-            first = false;
-            watch.spawned = false;
-            lastScene = scene;
             sdk.Tick(seconds);
-            autoplay.Tick(seconds);
+            for (engine::Node* node : spawned) app.scenes().current()->Destroy(*node);
+            spawned.clear();
+            ++frame;
+            if (frame > 360 && frame <= 400 && frame % 4 == 0) {
+                engine::Scene& scene = *app.scenes().current();
+                const Clock::time_point start = Clock::now();
+                spawned.push_back(&scene.Instantiate("segments/stage12_a", nullptr, engine::Vec3(100, 0, 0)));
+                spawned.push_back(&scene.Instantiate("segments/stage12_b", nullptr, engine::Vec3(130, 0, 0)));
+                pending = Ms(start, Clock::now());
+                into = &m.spawn;
+            } else if (frame > 400 && frame % 20 == 0) {
+                const Clock::time_point start = Clock::now();
+                app.scenes().LoadNow("Main");
+                pending = Ms(start, Clock::now());
+                into = &m.mainLoad;
+            }
             last = Clock::now();
         });
-        app.Run("Loader");
+        app.Run("Main");
     }
-    SegmentsController::SegmentsSpawned.Unsubscribe<&SpawnWatch::OnSpawned>(&watch);
     engine::Time::Reset();
     std::filesystem::remove_all(folder);
-    return times;
+    return m;
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
-void StageSpawns(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+void StageSpawnAndMainLoad(benchmark::State& state) {
     for (auto _ : state) {
-        const FrameTimes times = PlayStage12(int(state.range(0)));
-        if (times.steady.empty() || times.spawn.empty()) {
-            state.SkipWithError("the run spawned no stage");
+        const Measured m = Run();
+        if (m.steady.empty() || m.spawn.empty() || m.mainLoad.empty()) {
+            state.SkipWithError("the run measured nothing");
             return;
         }
-        const double steady = Median(times.steady);
-        const double spawn = *std::max_element(times.spawn.begin(), times.spawn.end());
+        const double steady = Median(m.steady);
+        const double spawn = Median(m.spawn), load = Median(m.mainLoad);
         state.SetIterationTime(spawn / 1000.0);
         state.counters["steadyFrameMs"] = steady;
-        state.counters["worstSpawnMs"] = spawn;
+        state.counters["spawnMs"] = spawn;
         state.counters["spawnRatio"] = spawn / steady;
-        state.counters["meanSpawnRatio"] =
-            (std::accumulate(times.spawn.begin(), times.spawn.end(), 0.0) / double(times.spawn.size())) / steady;
-        state.counters["spawns"] = double(times.spawn.size());
-        if (!times.mainLoad.empty()) {
-            state.counters["mainLoadMs"] = times.mainLoad.front();
-            state.counters["mainLoadRatio"] = times.mainLoad.front() / steady;
-        }
+        state.counters["worstSpawnRatio"] = *std::max_element(m.spawn.begin(), m.spawn.end()) / steady;
+        state.counters["mainLoadMs"] = load;
+        state.counters["mainLoadRatio"] = load / steady;
     }
 }
 
 }  // namespace
 
-BENCHMARK(StageSpawns)->Name("Frame/StageSpawns")->Arg(6000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(StageSpawnAndMainLoad)->Name("Frame/Stage12SpawnAndMainLoad")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
