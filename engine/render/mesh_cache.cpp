@@ -10,13 +10,27 @@
 
 namespace engine {
 
+namespace {
+
+// The shape of a vertex, sent whenever a mesh changes; its colour, which a moving tube keeps,
+// goes in a buffer of its own and is sent only when it changes.
+struct ShapeVertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec2 uv;
+};
+
+}  // namespace
+
 struct MeshCache::GpuMesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint vao = 0, shapes = 0, colors = 0, ibo = 0;
     uint64_t version = 0;
+    std::vector<Color> colorData;    // what the colour buffer holds
     std::vector<uint32_t> indices;  // what the index buffer holds
     uint64_t lastUsed = 0;
     ~GpuMesh() {
-        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &shapes);
+        glDeleteBuffers(1, &colors);
         glDeleteBuffers(1, &ibo);
         glDeleteVertexArrays(1, &vao);
     }
@@ -30,36 +44,52 @@ void MeshCache::Bind(const Mesh& mesh, uint64_t frame) {
     if (!slot) {
         slot = std::make_unique<GpuMesh>();
         glGenVertexArrays(1, &slot->vao);
-        glGenBuffers(1, &slot->vbo);
+        glGenBuffers(1, &slot->shapes);
+        glGenBuffers(1, &slot->colors);
         glGenBuffers(1, &slot->ibo);
         glBindVertexArray(slot->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
-        const auto stride = GLsizei(sizeof(Vertex));
+        glBindBuffer(GL_ARRAY_BUFFER, slot->shapes);
+        const auto stride = GLsizei(sizeof(ShapeVertex));
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ShapeVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ShapeVertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ShapeVertex, uv)));
+        glBindBuffer(GL_ARRAY_BUFFER, slot->colors);
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, GLsizei(sizeof(Color)), nullptr);
     }
     GpuMesh& gpu = *slot;
     gpu.lastUsed = frame;
     glBindVertexArray(gpu.vao);
-    if (gpu.version != mesh.version()) {
-        gpu.version = mesh.version();
-        const size_t vertexBytes = mesh.vertices.size() * sizeof(Vertex), indexBytes = mesh.indices.size() * sizeof(uint32_t);
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexBytes), mesh.vertices.data(), GL_DYNAMIC_DRAW);
-        _gl.CountUpload(vertexBytes);
-        // A tube rebuilt as it moves keeps its triangles: only its vertices are sent again.
-        if (gpu.indices != mesh.indices) {
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexBytes), mesh.indices.data(), GL_DYNAMIC_DRAW);
-            _gl.CountUpload(indexBytes);
-            gpu.indices = mesh.indices;
-        }
+    if (gpu.version == mesh.version()) return;
+    gpu.version = mesh.version();
+    _shapeScratch.resize(mesh.vertices.size() * sizeof(ShapeVertex));
+    _colorScratch.resize(mesh.vertices.size());
+    auto* shapes = reinterpret_cast<ShapeVertex*>(_shapeScratch.data());
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const Vertex& v = mesh.vertices[i];
+        shapes[i] = {v.position, v.normal, v.uv};
+        _colorScratch[i] = v.color;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.shapes);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_shapeScratch.size()), _shapeScratch.data(), GL_DYNAMIC_DRAW);
+    _gl.CountUpload(_shapeScratch.size());
+    // A tube rebuilt as it moves keeps its colours and its triangles: only its shape is sent.
+    if (gpu.colorData != _colorScratch) {
+        const size_t bytes = _colorScratch.size() * sizeof(Color);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.colors);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), _colorScratch.data(), GL_DYNAMIC_DRAW);
+        _gl.CountUpload(bytes);
+        gpu.colorData = _colorScratch;
+    }
+    if (gpu.indices != mesh.indices) {
+        const size_t bytes = mesh.indices.size() * sizeof(uint32_t);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(bytes), mesh.indices.data(), GL_DYNAMIC_DRAW);
+        _gl.CountUpload(bytes);
+        gpu.indices = mesh.indices;
     }
 }
 

@@ -2,6 +2,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
 
 namespace engine {
 
@@ -9,7 +12,8 @@ class GlState;
 class Mesh;
 
 // The GPU copies of the meshes drawn: a vertex array per mesh, filled again only when the
-// mesh's version changes, and dropped after it has gone undrawn for a while.
+// mesh's version changes (and then only the parts that changed: shapes, colours, triangles),
+// and dropped after it has gone undrawn for a while.
 // Needs a current GL context.
 class MeshCache {
 public:
@@ -29,6 +33,8 @@ private:
     struct GpuMesh;
     GlState& _gl;
     std::map<const Mesh*, std::unique_ptr<GpuMesh>> _meshes;
+    std::vector<uint8_t> _shapeScratch;  // one mesh's vertex shapes on their way to the GPU
+    std::vector<Color> _colorScratch;
 };
 
 }  // namespace engine

@@ -22,6 +22,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/node.h"
 #include "tests/engine/render/gl_test_helpers.h"
 #include "tests/support/test_scene.h"
@@ -97,6 +98,7 @@ protected:
     MeshRenderer* floor = nullptr;
     Material white;
     RenderPipeline& pipeline() { return *_pipeline; }
+    Scene& scene() { return _scene->scene(); }
     std::vector<uint8_t> _pixels;
 
 private:
@@ -221,6 +223,22 @@ TEST_F(RenderPipelineGl, ASteadyFrameBindsEachProgramOnceAndSendsOnlyWhatChanged
         EXPECT_LT(At(tops[size_t(i)]).x, 10.0f) << "box " << i;
     }
     expectOthersKeepTheirColours(1);
+
+    // A tube moved along sends its new shape (position, normal, uv: 32 bytes a vertex) but not
+    // its colours or triangles, which stay as they were.
+    std::vector<Node*> bones;
+    for (int i = 0; i < 4; ++i) {
+        bones.push_back(&scene().CreateNode("Bone" + std::to_string(i)));
+        bones.back()->SetLocalPosition(Vec3(-1.5f + float(i), 1.0f, 1.5f));
+    }
+    auto& tube = scene().CreateNode("Tube").AddComponent<SkinnedMeshRenderer>([&](SkinnedMeshRenderer& r) {
+        r.bones = bones;
+        r.sharedMaterials = {&white};
+    });
+    Draw();
+    bones[2]->SetLocalPosition(Vec3(0.5f, 1.3f, 1.5f));
+    Draw();
+    EXPECT_EQ(pipeline().stats().uploadedBytes, int64_t(2 * sizeof(FrameBlock) + tube.BakeMesh().vertices.size() * 32));
 }
 
 // The properties the game sets on each shader change the picture the way the game means them.
