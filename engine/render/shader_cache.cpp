@@ -14,8 +14,8 @@ namespace {
 
 std::string ProgramKey(std::string_view shader, const std::vector<std::string>& keywords, int pass) {
     std::string key(shader);
-    for (const std::string& k : keywords) key += "|" + k;
-    key += "#" + std::to_string(pass);
+    for (const std::string& k : keywords) key.append("|").append(k);
+    key.append("#").append(std::to_string(pass));
     return key;
 }
 
