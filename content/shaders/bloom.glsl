@@ -1,7 +1,8 @@
 // Glow around bright light, in five full-screen passes over a chain of ever smaller targets:
 // 0 box down with the soft-knee threshold "_Filter" (threshold, threshold - knee, 2 knee,
 // 0.25 / knee), 1 box down, 2 box up added onto the larger level, 3 the glow times
-// "_Intensity" added onto the picture "_SourceTex", 4 the glow alone.
+// "_Intensity" added onto the picture "_SourceTex" (scaled back to white where it passes it,
+// keeping its hue), 4 the glow alone.
 // @passes 5
 // @pass 2 blend additive
 // @property _MainTex texture black
@@ -41,7 +42,11 @@ void main() {
     fragColor = vec4(Box(vUV, 0.5), 1.0);
 #elif PASS == 3
     vec4 c = texture(_SourceTex, vUV);
-    fragColor = vec4(c.rgb + _Intensity * Box(vUV, 0.5), c.a);
+    vec3 sum = c.rgb + _Intensity * Box(vUV, 0.5);
+    // Past white the whole colour scales down instead of each channel clipping, so a bright
+    // orange stays orange rather than turning yellow.
+    float peak = max(sum.r, max(sum.g, sum.b));
+    fragColor = vec4(peak > 1.0 ? sum / peak : sum, c.a);
 #else
     fragColor = vec4(_Intensity * Box(vUV, 0.5), 1.0);
 #endif

@@ -14,6 +14,7 @@
 #include "game/flow/stages_set.h"
 #include "game/neons/neon_installer.h"
 #include "game/neons/neons_config.h"
+#include "game/presentation/bloom_effect.h"
 #include "game/presentation/camera_config.h"
 #include "game/presentation/floor_controller.h"
 
@@ -78,6 +79,7 @@ void ContentValidator::ValidateTemplate(const std::string& resourcePath) {
     engine::Scene scene("Validate", _resources);
     std::vector<engine::Component*> created;
     engine::TemplateInstancer(scene).Instantiate(resourcePath, scene.root(), created);
+    BloomEffect::ValidateTemplate(_resources.Json(resourcePath), _resources.DisplayName(resourcePath));
 }
 
 void ContentValidator::ValidateStage(const std::string& resourcePath) {
