@@ -1,5 +1,5 @@
-// How a sign's glass looks on screen: a lit tube keeps the hue of its power colour rather than
-// washing towards white, and an unlit one is dark grey glass.
+// How a sign's glass looks on screen through the main camera's glow: a lit tube keeps the hue of
+// its power colour rather than washing towards white, and an unlit one is dark grey glass.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,12 +7,15 @@
 #include <cstdlib>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/scene/node.h"
 #include "game/colors/electro_color_config.h"
 #include "game/neons/neon_tubes.h"
+#include "game/presentation/bloom_effect.h"
 #include "tests/engine/render/gl_test_helpers.h"
 #include "tests/support/test_scene.h"
 
@@ -31,6 +34,24 @@ std::pair<float, float> HueAndSaturation(float r, float g, float b) {
     h *= 60.0f;
     if (h < 0.0f) h += 360.0f;
     return {h, d / hi};
+}
+
+// The main camera's glow as the main scene authors it.
+void AddMainCameraBloom(TestScene& scene, engine::Node& eye) {
+    const nlohmann::json* fields = nullptr;
+    for (const auto& node : scene.resources().Json("scenes/main")["children"]) {
+        if (node.value("name", "") != "MainCamera") continue;
+        for (const auto& c : node["components"]) {
+            if (c.value("type", "") == "BloomEffect") fields = &c["fields"];
+        }
+    }
+    ASSERT_NE(fields, nullptr);
+    eye.AddComponent<BloomEffect>([&](BloomEffect& b) {
+        b.intensity = fields->value("intensity", b.intensity);
+        b.iterations = fields->value("iterations", b.iterations);
+        b.threshold = fields->value("threshold", b.threshold);
+        b.softThreshold = fields->value("softThreshold", b.softThreshold);
+    });
 }
 
 float HueDistance(float a, float b) {
@@ -56,6 +77,7 @@ TEST(NeonGlowGl, ALitTubeKeepsItsColoursHueAndAnUnlitOneIsDarkGlass) {
                 engine::Node& eye = scene.scene().CreateNode("Camera");
                 eye.SetPosition({0, 0, -3});
                 eye.AddComponent<engine::Camera>([](engine::Camera& c) { c.backgroundColor = engine::Color{0, 0, 0, 1}; });
+                AddMainCameraBloom(scene, eye);
                 auto material = color.neonFlat->Clone();
                 material->SetFloat("_OverallPower", lit ? 1.0f : 0.0f);
                 material->SetFloat("_EditModeMix", lit ? 0.0f : 1.0f);

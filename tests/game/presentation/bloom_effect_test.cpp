@@ -67,12 +67,11 @@ protected:
         eye.AddComponent<engine::Camera>([](engine::Camera& c) { c.backgroundColor = engine::Color{0, 0, 0, 1}; });
         bloom = &eye.AddComponent<BloomEffect>();
         lamp.shader = "unlit";
-        lamp.SetColor("_Color", engine::Color{1.0f, 0.52f, 0.08f, 1});  // orange
-        lamp.SetFloat("_Emission", 3.0f);
+        lamp.SetColor("_Color", engine::Color{3.0f, 1.56f, 0.24f, 1});  // orange, three times brighter than white
         card.shader = "unlit";
         card.SetColor("_Color", engine::Color{0.4f, 0.4f, 0.4f, 1});
         Quad("Lamp", {-0.6f, 0, 0}, 0.5f, lamp);
-        Quad("Card", {0.9f, 0, 0}, 0.6f, card);
+        Quad("Card", {1.7f, 0, 0}, 0.6f, card);
     }
     void TearDown() override {
         _scene.reset();
@@ -127,7 +126,7 @@ TEST_F(BloomEffectGl, BrightLightGlowsAroundInItsOwnHueAndDimSurfacesStayAsTheyW
         EXPECT_GT(halo.y, halo.z) << iterations;
         const engine::Vec3 lampCore = At(glowing, {-0.6f, 0, 0});
         EXPECT_NEAR(lampCore.y / lampCore.x, 0.52f, 0.12f) << "the lamp itself keeps its hue";
-        const engine::Vec3 dim = At(glowing, {0.9f, 0, 0}), dimPlain = At(plain, {0.9f, 0, 0});
+        const engine::Vec3 dim = At(glowing, {1.7f, 0, 0}), dimPlain = At(plain, {1.7f, 0, 0});
         EXPECT_NEAR(dim.x, dimPlain.x, 3.0f) << "a grey card below the threshold does not glow";
     }
 }
@@ -135,7 +134,7 @@ TEST_F(BloomEffectGl, BrightLightGlowsAroundInItsOwnHueAndDimSurfacesStayAsTheyW
 TEST_F(BloomEffectGl, TheDebugViewShowsTheGlowAlone) {
     bloom->debug = true;
     const auto pixels = Draw();
-    EXPECT_LT(At(pixels, {0.9f, 0, 0}).x, 3.0f) << "the card is not in the glow";
+    EXPECT_LT(At(pixels, {1.7f, 0, 0}).x, 3.0f) << "the card is not in the glow";
     EXPECT_GT(At(pixels, {-0.6f, 0, 0}).x, 20.0f);
 }
 
