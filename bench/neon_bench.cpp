@@ -1,6 +1,7 @@
 // A frame of the main scene at phone size, drawn through the GL pipeline into an offscreen window:
-// while a board is played, and in front of the lit sign after a win. The counters are the
-// renderer's own count of draw calls and triangles of the last frame.
+// while a board is played (with the camera's glow and without it), and in front of the lit sign
+// after a win. The counters are the renderer's own count of the last frame: draw calls,
+// triangles, and the state changes (program and texture binds, uniform calls).
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -18,12 +19,15 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/scene/container.h"
+#include "engine/scene/node.h"
 #include "engine/scene/resources.h"
 #include "engine/storage/memory_store.h"
 #include "game/levels/autoplay.h"
 #include "game/platform/local_publisher_sdk.h"
+#include "game/presentation/bloom_effect.h"
 
 namespace {
 
@@ -55,7 +59,7 @@ struct MainScene {
 };
 
 // Frames of the main scene; with won, the first stage is played and the sign shown first.
-void MainFrame(benchmark::State& state, bool won) {
+void MainFrame(benchmark::State& state, bool won, bool bloom) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::string error;
     auto window = engine::Window::Open("bench", kWidth, kHeight, error);
@@ -66,7 +70,11 @@ void MainFrame(benchmark::State& state, bool won) {
     auto pipeline = std::make_unique<engine::RenderPipeline>(std::string(WIRECITY_SOURCE_DIR) + "/content");
     {
         MainScene main;
-        main.loop.render = [&](engine::Scene& scene) { pipeline->Render(scene, kWidth, kHeight); };
+        if (!bloom) {
+            if (auto* camera = engine::Camera::Main(*main.scenes.current())) {
+                if (auto* effect = camera->node().GetComponent<wirecity::BloomEffect>()) effect->SetEnabled(false);
+            }
+        }
         if (won) {
             wirecity::Autoplay autoplay(true, std::nullopt, [] {}, [&] { return main.scenes.current(); });
             for (int i = 0; i < 60 * 20 && autoplay.stagesWon() == 0; ++i) {
@@ -81,6 +89,9 @@ void MainFrame(benchmark::State& state, bool won) {
         } else {
             for (int i = 0; i < 60; ++i) main.loop.Tick(kFrame);
         }
+        // Drawn from here on: the playing before is only the way to the frame measured.
+        main.loop.render = [&](engine::Scene& scene) { pipeline->Render(scene, kWidth, kHeight); };
+        for (int i = 0; i < 5; ++i) main.loop.Tick(kFrame);  // shaders compiled, meshes sent
         glFinish();
         for (auto _ : state) {
             main.loop.Tick(kFrame);
@@ -88,13 +99,17 @@ void MainFrame(benchmark::State& state, bool won) {
         }
         state.counters["drawCalls"] = pipeline->stats().drawCalls;
         state.counters["triangles"] = pipeline->stats().triangles;
+        state.counters["programBinds"] = pipeline->stats().programBinds;
+        state.counters["textureBinds"] = pipeline->stats().textureBinds;
+        state.counters["uniformCalls"] = pipeline->stats().uniformCalls;
     }
     pipeline.reset();
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(MainFrame, Gameplay, false)->Name("Neon/GameplayFrame")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(MainFrame, Neon, true)->Name("Neon/NeonFrame")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(MainFrame, Gameplay, false, true)->Name("Neon/GameplayFrameWithBloom")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(MainFrame, GameplayNoBloom, false, false)->Name("Neon/GameplayFrameWithoutBloom")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(MainFrame, Neon, true, true)->Name("Neon/NeonFrame")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
