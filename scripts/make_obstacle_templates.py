@@ -26,7 +26,7 @@ def mesh(name, shape, material, **extra):
 
 # ---- materials ------------------------------------------------------------------------------
 out("materials/obstacles/laser_beam", {"type": "Material", "shader": "standard",
-    "colors": {"_Color": "#ff2040"}, "floats": {"_Master": 1, "_Emission": 3.0}})
+    "colors": {"_Color": "#ff1020"}, "floats": {"_Master": 1, "_Emission": 4.0}})
 out("materials/obstacles/laser_body", {"type": "Material", "shader": "standard", "colors": {"_Color": "#3a3f52"}})
 out("materials/obstacles/laser_lens", {"type": "Material", "shader": "standard",
     "colors": {"_Color": "#ff5060"}, "floats": {"_Master": 1, "_Emission": 1.5}})
@@ -94,27 +94,29 @@ def beam(name, yaw):
     return {"name": name, "position": [0, 0.22, 0], "rotation": [0, yaw, 0], "scale": [1, 1, 0.02], "layer": "Laser",
             "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "center": [0, 0, 0.5], "size": [0.14, 0.44, 1]}},
                            {"type": "LaserBeam", "fields": {"sizeOff": 0.02, "sizeOn": 4.0}}],
-            "children": [mesh("Ray", "box", "materials/obstacles/laser_beam", position=[0, 0, 0.5], scale=[0.06, 0.06, 1])]}
+            "children": [mesh("Ray", "box", "materials/obstacles/laser_beam", position=[0, 0, 0.5], scale=[0.09, 0.09, 1])]}
 
 def emitter(yaws):
     return [mesh("Body", "box", "materials/obstacles/laser_body", position=[0, 0.2, 0], scale=[0.5, 0.4, 0.5]),
             mesh("Lens", "sphere", "materials/obstacles/laser_lens", position=[0, 0.42, 0], scale=0.22)] + \
            [beam("Beam%d" % i, y) for i, y in enumerate(yaws)]
 
-FANS = {1: [0], 2: [0, 60], 3: [0, 60, -60]}
+# Beams point along +x, so a laser stands at the board's left edge and its socket faces the player.
+FANS = {1: [90], 2: [90, 30], 3: [90, 30, 150]}
 for count, yaws in FANS.items():
     out("prefabs/obstacles/laser_%d" % count, {"components": [{"type": "LaserObstacle"}], "children": emitter(yaws)})
 
 out("prefabs/obstacles/laser_blocker", {
     "components": [{"type": "LaserObstacle"}, {"type": "LaserObstacleBlocker", "fields": {"wallTransform": "Wall"}}],
-    "children": emitter([0]) + [
-        {"name": "Wall", "position": [0, 0, 0.45], "scale": [1, 0.05, 1], "children": [
-            mesh("Mesh", "box", "materials/obstacles/wall", position=[0, 0.35, 0], scale=[0.9, 0.7, 0.08])]},
-    ] + power([-1.2, 0, 0], (-0.25, 0))})
+    "children": emitter([90]) + [
+        {"name": "Wall", "position": [0.45, 0, 0], "scale": [1, 0.05, 1], "children": [
+            mesh("Mesh", "box", "materials/obstacles/wall", position=[0, 0.35, 0], scale=[0.08, 0.7, 0.9])]},
+    ] + power([1.2, 0, -1.0], (0.0, -0.25))})
 
 out("prefabs/obstacles/laser_switcher", {
     "components": [{"type": "LaserObstacle"}, {"type": "LaserObstacleSwitcher"}],
-    "children": emitter([0, 60]) + power([-1.2, 0, 0], (-0.25, 0))})
+    # The second and third beams run along the board's edge, clear of the play.
+    "children": emitter([90, 0, 180]) + power([1.2, 0, -1.0], (0.0, -0.25))})
 
 # ---- slider and turntable -------------------------------------------------------------------
 def blade(name, position, scale):
@@ -141,8 +143,8 @@ out("prefabs/obstacles/turntable", {
         mesh("Plinth", "cylinder", "materials/obstacles/machine", position=[0, 0.05, 0], scale=[0.5, 0.1, 0.5]),
         {"name": "Table", "children": [
             mesh("Hub", "cylinder", "materials/obstacles/laser_body", position=[0, 0.15, 0], scale=[0.3, 0.2, 0.3]),
-            blade("Arm", [0, 0.25, 0.9], [0.18, 0.25, 1.8])]},
-    ] + power([-1.0, 0, -0.8], (0.0, 0.0))})
+            blade("Arm", [0, 0.25, 0.9], [0.18, 0.25, 1.4])]},
+    ] + power([-2.0, 0, -0.6], (0.0, 0.0))})
 
 # ---- main scene -----------------------------------------------------------------------------
 path = os.path.join(C, "scenes/main.json")

@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+# Writes the stages that bring in the obstacles after the first twelve: a laser, a blocker, a
+# switcher, a turntable and a slider, each alone with a tutorial text, then together. Each
+# segment records the moves that win it. Run from the repository: scripts/make_obstacle_stages.py
+import json, os, sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import content_json
+
+C = "content"
+
+def out(path, value):
+    content_json.dump(value, os.path.join(C, path + ".json"))
+
+def socket(name, position, connector="../../Connector"):
+    return {"template": "prefabs/socket", "name": name, "position": position,
+            "overrides": {"Point": {"components": {"AttachementPoint": {"assosiatedConnector": connector}}}}}
+
+def source(name, color, position):
+    return {"template": "prefabs/source", "name": name, "position": position,
+            "overrides": {"": {"components": {"ElectroColorSource": {"output": "colors/" + color}}}},
+            "children": [socket("Socket", [0, 0.15, -0.42])]}
+
+def box(name, color, position, shape="Square", socket_at=(0, 0.2, -0.55)):
+    return {"template": "prefabs/power_box", "name": name, "position": position,
+            "overrides": {"": {"components": {"ElectroColorTarget": {"expectedColor": "colors/" + color, "type": shape}}}},
+            "children": [socket("Socket", list(socket_at))]}
+
+def cable(name, length, source_name, points, end_at=None):
+    overrides = {"": {"components": {"CableLayout": {"startPoint": "../%s/Socket/Point" % source_name,
+                                                     "points": [[0, 0, 0]] + points}}},
+                 "TipStart": {"components": {"CableTipAutoAttachOnStart": {"targetPoint": "../../%s/Socket/Point" % source_name}}}}
+    if end_at:
+        overrides[""]["components"]["CableLayout"]["endPoint"] = "../" + end_at
+        overrides["TipEnd"] = {"components": {"CableTipAutoAttachOnStart": {"targetPoint": "../../" + end_at}}}
+    return {"template": "prefabs/cables/cable_" + length, "name": name, "overrides": overrides}
+
+def laser(name, prefab, position, sizes):
+    overrides = {"Beam%d" % i: {"components": {"LaserBeam": {"sizeOn": size}}} for i, size in enumerate(sizes)}
+    return {"template": "prefabs/obstacles/" + prefab, "name": name, "position": position, "overrides": overrides}
+
+def obstacle(name, prefab, position):
+    return {"template": "prefabs/obstacles/" + prefab, "name": name, "position": position}
+
+def text(lines, position, size=0.28):
+    return {"name": "Tutorial", "position": position, "rotation": [90, 0, 0],
+            "components": [{"type": "Tutorial3DText"},
+                           {"type": "TextMesh", "fields": {"text": "\n".join(lines), "font": "fonts/bold",
+                            "characterSize": size, "color": "#1f2a44", "castShadows": False}}]}
+
+def move(tip, socket_path):
+    return {"tip": tip, "socket": socket_path, "release": "Lift"}
+
+def segment(path, children, moves):
+    out("segments/" + path, {
+        "components": [{"type": "SegmentView"}, {"type": "SegmentSolution", "fields": {"moves": moves}}],
+        "children": [{"template": "prefabs/segment_floor", "name": "Floor"},
+                     {"template": "prefabs/board_colliders", "name": "Board"}] + children})
+
+STAGES = {}
+
+# 13: a laser alone. The way from the source to the box passes the end of the beam.
+segment("stage13_a", [
+    laser("Laser", "laser_1", [-3.6, 0, 0.4], [2.8]),
+    source("SourceRed", "red", [-2.0, 0, -1.8]),
+    box("BoxRed", "red", [1.0, 0, 2.0]),
+    cable("CableRed", "medium", "SourceRed", [[-1.0, 0.12, -3.2], [0.6, 0.12, -3.4], [2.2, 0.12, -2.8]]),
+    text(["A laser cuts a cable", "left in its beam for 3 seconds"], [0.0, 0.02, -4.4]),
+], [move("CableRed/TipEnd", "BoxRed/Socket/Point")])
+STAGES["stage13"] = ["segments/stage13_a"]
+
+# 14: a blocker alone. Two cables must cross the beam; powered, the blocker's wall stops it.
+segment("stage14_a", [
+    laser("Blocker", "laser_blocker", [-3.6, 0, 0.6], [7.4]),
+    source("SourceBlue", "blue", [-2.4, 0, -3.0]),
+    source("SourceRed", "red", [0.0, 0, -2.2]),
+    source("SourceYellow", "yellow", [2.6, 0, -2.2]),
+    box("BoxRed", "red", [-0.8, 0, 2.6]),
+    box("BoxYellow", "yellow", [2.4, 0, 2.6]),
+    cable("CableBlue", "short", "SourceBlue", [[-2.0, 0.12, -3.8], [-1.0, 0.12, -4.0]]),
+    cable("CableRed", "medium", "SourceRed", [[0.4, 0.12, -3.4], [1.2, 0.12, -4.2], [2.2, 0.12, -4.4]]),
+    cable("CableYellow", "medium", "SourceYellow", [[3.0, 0.12, -3.4], [3.6, 0.12, -4.2], [4.2, 0.12, -3.2]]),
+    text(["Power the blocker:", "its wall stops the beam"], [0.0, 0.02, -5.0]),
+], [move("CableBlue/TipEnd", "Blocker/Power/Socket/Point"),
+    move("CableRed/TipEnd", "BoxRed/Socket/Point"),
+    move("CableYellow/TipEnd", "BoxYellow/Socket/Point")])
+STAGES["stage14"] = ["segments/stage14_a"]
+
+# 15: a switcher alone. Each change of power on the board moves its beam on: powered, then
+# plugged again, it points its beam down the board's edge, clear of the cable.
+segment("stage15_a", [
+    laser("Switcher", "laser_switcher", [-3.6, 0, 0.6], [7.4, 3.4, 1.4]),
+    source("SourceBlue", "blue", [-2.4, 0, -3.0]),
+    source("SourceRed", "red", [0.2, 0, -2.2]),
+    box("BoxRed", "red", [0.6, 0, 2.6]),
+    cable("CableBlue", "short", "SourceBlue", [[-2.0, 0.12, -3.8], [-1.0, 0.12, -4.0]]),
+    cable("CableRed", "medium", "SourceRed", [[0.6, 0.12, -3.4], [1.4, 0.12, -4.2], [2.2, 0.12, -4.6]]),
+    text(["Every change of power", "moves the switcher's beam on"], [0.0, 0.02, -5.0]),
+], [move("CableBlue/TipEnd", "Switcher/Power/Socket/Point"),
+    move("CableRed/TipEnd", "BoxRed/Socket/Point")])
+STAGES["stage15"] = ["segments/stage15_a"]
+
+# 16: a turntable alone, running from the start: its arm knocks out a plug beside it.
+segment("stage16_a", [
+    obstacle("Turntable", "turntable", [1.5, 0, 0.9]),
+    source("SourceYellow", "yellow", [-0.5, 0, -2.6]),
+    source("SourceRed", "red", [2.8, 0, -2.4]),
+    box("BoxYellow", "yellow", [-2.6, 0, 1.8]),
+    box("BoxRed", "red", [1.5, 0, 3.4], socket_at=(0, 0.2, -1.3)),
+    cable("CableYellow", "medium", "SourceYellow", [[-0.5, 0.12, -1.2]], end_at="Turntable/Power/Socket/Point"),
+    cable("CableRed", "medium", "SourceRed", [[3.2, 0.12, -3.6], [3.8, 0.12, -4.4], [4.2, 0.12, -3.0]]),
+    text(["A turntable knocks plugs out.", "Take its power first"], [0.0, 0.02, -4.8]),
+], [move("CableYellow/TipEnd", "BoxYellow/Socket/Point"),
+    move("CableRed/TipEnd", "BoxRed/Socket/Point")])
+STAGES["stage16"] = ["segments/stage16_a"]
+
+# 17: a slider alone, running from the start: its blade sweeps over a socket.
+segment("stage17_a", [
+    obstacle("Slider", "slider", [0.5, 0, 0.8]),
+    source("SourceYellow", "yellow", [-1.5, 0, -2.4]),
+    source("SourceBlue", "blue", [2.8, 0, -2.4]),
+    box("BoxYellow", "yellow", [-3.2, 0, 2.2]),
+    box("BoxBlue", "blue", [1.5, 0, 3.2], socket_at=(0, 0.2, -2.2)),
+    cable("CableYellow", "medium", "SourceYellow", [[-1.0, 0.12, -1.0]], end_at="Slider/Power/Socket/Point"),
+    cable("CableBlue", "medium", "SourceBlue", [[3.2, 0.12, -3.6], [3.8, 0.12, -4.4], [4.2, 0.12, -3.0]]),
+    text(["A powered slider sweeps", "plugs out of its way"], [0.0, 0.02, -4.8]),
+], [move("CableYellow/TipEnd", "BoxYellow/Socket/Point"),
+    move("CableBlue/TipEnd", "BoxBlue/Socket/Point")])
+STAGES["stage17"] = ["segments/stage17_a"]
+
+for name, segments in STAGES.items():
+    with open(os.path.join(C, "stages", name + ".json"), "w", encoding="utf-8") as f:
+        f.write(json.dumps({"type": "StageConfig", "segmentPaths": segments}) + "\n")
+
+for set_name in ("control", "funnel_b"):
+    path = os.path.join(C, "stages/sets", set_name + ".json")
+    with open(path, encoding="utf-8") as f:
+        stage_set = json.load(f)
+    for name in STAGES:
+        if "stages/" + name not in stage_set["stages"]:
+            stage_set["stages"].append("stages/" + name)
+    content_json.dump(stage_set, path)
