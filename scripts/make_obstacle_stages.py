@@ -116,17 +116,72 @@ STAGES["stage16"] = ["segments/stage16_a"]
 
 # 17: a slider alone, running from the start: its blade sweeps over a socket.
 segment("stage17_a", [
-    obstacle("Slider", "slider", [0.5, 0, 0.8]),
-    source("SourceYellow", "yellow", [-1.5, 0, -2.4]),
-    source("SourceBlue", "blue", [2.8, 0, -2.4]),
-    box("BoxYellow", "yellow", [-3.2, 0, 2.2]),
-    box("BoxBlue", "blue", [1.5, 0, 3.2], socket_at=(0, 0.2, -2.2)),
-    cable("CableYellow", "medium", "SourceYellow", [[-1.0, 0.12, -1.0]], end_at="Slider/Power/Socket/Point"),
-    cable("CableBlue", "medium", "SourceBlue", [[3.2, 0.12, -3.6], [3.8, 0.12, -4.4], [4.2, 0.12, -3.0]]),
+    obstacle("Slider", "slider", [-1.5, 0, 0.8]),
+    source("SourceYellow", "yellow", [1.6, 0, -2.6]),
+    source("SourceBlue", "blue", [-2.8, 0, -2.4]),
+    box("BoxYellow", "yellow", [3.2, 0, 1.6]),
+    box("BoxBlue", "blue", [-0.5, 0, 3.2], socket_at=(0, 0.2, -2.2)),
+    cable("CableYellow", "medium", "SourceYellow", [[1.3, 0.12, -1.4]], end_at="Slider/Power/Socket/Point"),
+    cable("CableBlue", "medium", "SourceBlue", [[-3.2, 0.12, -3.6], [-2.0, 0.12, -4.2], [-0.6, 0.12, -3.8]]),
     text(["A powered slider sweeps", "plugs out of its way"], [0.0, 0.02, -4.8]),
 ], [move("CableYellow/TipEnd", "BoxYellow/Socket/Point"),
     move("CableBlue/TipEnd", "BoxBlue/Socket/Point")])
 STAGES["stage17"] = ["segments/stage17_a"]
+
+# 18: the blocker's socket lies under a running turntable's arm: stop the turntable, power the
+# blocker, then cross the beam.
+segment("stage18_a", [
+    laser("Blocker", "laser_blocker", [-3.6, 0, 1.2], [7.4]),
+    obstacle("Turntable", "turntable", [-1.2, 0, -0.6]),
+    source("SourceYellow", "yellow", [-2.8, 0, -3.4]),
+    source("SourceBlue", "blue", [1.6, 0, -2.6]),
+    source("SourceRed", "red", [3.0, 0, -1.4]),
+    box("BoxYellow", "yellow", [0.2, 0, -3.0]),
+    box("BoxRed", "red", [2.0, 0, 3.2]),
+    cable("CableYellow", "short", "SourceYellow", [[-3.3, 0.12, -2.4]], end_at="Turntable/Power/Socket/Point"),
+    cable("CableBlue", "medium", "SourceBlue", [[1.2, 0.12, -3.6], [0.0, 0.12, -4.4], [-1.4, 0.12, -4.4]]),
+    cable("CableRed", "medium", "SourceRed", [[3.4, 0.12, -2.6], [3.8, 0.12, -3.6], [3.0, 0.12, -4.4]]),
+], [move("CableYellow/TipEnd", "BoxYellow/Socket/Point"),
+    move("CableBlue/TipEnd", "Blocker/Power/Socket/Point"),
+    move("CableRed/TipEnd", "BoxRed/Socket/Point")])
+STAGES["stage18"] = ["segments/stage18_a"]
+
+# 19: a switcher and a fixed laser. The switcher counts only changes made while it is powered,
+# so the board below the fixed beam comes first, then the switcher, then the crossing.
+fixed = laser("Laser", "laser_1", [3.6, 0, -0.4], [2.0])
+fixed["rotation"] = [0, 180, 0]
+segment("stage19_a", [
+    laser("Switcher", "laser_switcher", [-3.6, 0, 1.2], [7.4, 2.8, 0.7]),
+    fixed,
+    source("SourceBlue", "blue", [-2.4, 0, -2.6]),
+    source("SourceRed", "red", [-0.8, 0, -2.6]),
+    source("SourceGreen", "green", [2.8, 0, -3.0]),
+    box("BoxRed", "red", [0.4, 0, 2.6]),
+    box("BoxGreen", "green", [2.4, 0, -1.8]),
+    cable("CableBlue", "short", "SourceBlue", [[-2.0, 0.12, -3.8], [-1.2, 0.12, -4.4]]),
+    cable("CableRed", "medium", "SourceRed", [[-0.4, 0.12, -3.8], [0.6, 0.12, -4.4], [1.8, 0.12, -4.2]]),
+    cable("CableGreen", "short", "SourceGreen", [[3.2, 0.12, -4.0], [3.4, 0.12, -4.8]]),
+], [move("CableGreen/TipEnd", "BoxGreen/Socket/Point"),
+    move("CableBlue/TipEnd", "Switcher/Power/Socket/Point"),
+    move("CableRed/TipEnd", "BoxRed/Socket/Point")])
+STAGES["stage19"] = ["segments/stage19_a"]
+
+# 20: a running slider sweeps over the blocker's socket: stop it, power the blocker, cross.
+segment("stage20_a", [
+    laser("Blocker", "laser_blocker", [-3.6, 0, 1.4], [7.4]),
+    obstacle("Slider", "slider", [-3.2, 0, 0.2]),
+    source("SourceYellow", "yellow", [-0.6, 0, -3.0]),
+    source("SourceBlue", "blue", [-2.6, 0, -3.2]),
+    source("SourceRed", "red", [2.8, 0, -2.6]),
+    box("BoxYellow", "yellow", [1.4, 0, -1.6]),
+    box("BoxRed", "red", [1.8, 0, 2.8]),
+    cable("CableYellow", "short", "SourceYellow", [[-0.2, 0.12, -1.8]], end_at="Slider/Power/Socket/Point"),
+    cable("CableBlue", "medium", "SourceBlue", [[-3.0, 0.12, -4.2], [-1.8, 0.12, -4.6], [-0.4, 0.12, -4.4]]),
+    cable("CableRed", "medium", "SourceRed", [[3.2, 0.12, -3.6], [3.8, 0.12, -2.4], [3.6, 0.12, -1.0]]),
+], [move("CableYellow/TipEnd", "BoxYellow/Socket/Point"),
+    move("CableBlue/TipEnd", "Blocker/Power/Socket/Point"),
+    move("CableRed/TipEnd", "BoxRed/Socket/Point")])
+STAGES["stage20"] = ["segments/stage20_a"]
 
 for name, segments in STAGES.items():
     with open(os.path.join(C, "stages", name + ".json"), "w", encoding="utf-8") as f:

@@ -135,7 +135,7 @@ out("prefabs/obstacles/slider", {
             {"name": "Carriage", "position": [0.05, 0, 0], "children": [
                 mesh("Sled", "box", "materials/obstacles/laser_body", position=[0, 0.12, 0], scale=[0.5, 0.2, 0.5]),
                 blade("Blade", [0, 0.3, 0], [0.2, 0.3, 1.4])]}]},
-    ] + power([-1.0, 0, 0.8], (0.0, 0.0))})
+    ] + power([2.6, 0, -0.8], (2.3, 0.0))})
 
 out("prefabs/obstacles/turntable", {
     "components": [{"type": "PoweredObstacleRotating", "fields": {"rotatingTransform": "Table", "speedMultiplier": 1.0}}],
