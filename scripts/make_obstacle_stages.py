@@ -177,7 +177,7 @@ segment("stage20_a", [
     box("BoxRed", "red", [1.8, 0, 2.8]),
     cable("CableYellow", "short", "SourceYellow", [[-0.2, 0.12, -1.8]], end_at="Slider/Power/Socket/Point"),
     cable("CableBlue", "medium", "SourceBlue", [[-3.0, 0.12, -4.2], [-1.8, 0.12, -4.6], [-0.4, 0.12, -4.4]]),
-    cable("CableRed", "medium", "SourceRed", [[3.2, 0.12, -3.6], [3.8, 0.12, -2.4], [3.6, 0.12, -1.0]]),
+    cable("CableRed", "long", "SourceRed", [[3.2, 0.12, -3.6], [3.9, 0.12, -2.4], [3.9, 0.12, -1.0], [2.6, 0.12, -0.5]]),
 ], [move("CableYellow/TipEnd", "BoxYellow/Socket/Point"),
     move("CableBlue/TipEnd", "Blocker/Power/Socket/Point"),
     move("CableRed/TipEnd", "BoxRed/Socket/Point")])
