@@ -1,6 +1,7 @@
 #include "game/cables/damaged_cable.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/joint.h"
 #include "engine/physics/rigid_body.h"
@@ -13,10 +14,29 @@ namespace wirecity {
 
 ENGINE_REGISTER_COMPONENT(DamagedCable);
 
+namespace {
+// The rotation with its pitch taken out, read as yaw, then pitch, then roll: the node keeps its
+// heading and roll and lies level.
+engine::Quat WithoutPitch(const engine::Quat& rotation) {
+    const engine::Vec3 forward = rotation * engine::Vec3(0.0f, 0.0f, 1.0f);
+    const engine::Quat yaw = glm::angleAxis(std::atan2(forward.x, forward.z), engine::Vec3(0.0f, 1.0f, 0.0f));
+    const engine::Vec3 right = glm::inverse(yaw) * rotation * engine::Vec3(1.0f, 0.0f, 0.0f);
+    const engine::Quat roll = glm::angleAxis(std::atan2(right.y, right.x), engine::Vec3(0.0f, 0.0f, 1.0f));
+    return glm::normalize(yaw * roll);
+}
+}  // namespace
+
+DamagedCable::DamagedCable() = default;
+DamagedCable::~DamagedCable() = default;
+
 void DamagedCable::SetUp(const std::vector<engine::Node*>& inputPoints, bool invertedTip,
                          const engine::Material* cableMaterial) {
     _meshRenderer = GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
-    if (_meshRenderer && cableMaterial) _meshRenderer->SetSharedMaterial(const_cast<engine::Material*>(cableMaterial));
+    if (_meshRenderer && cableMaterial) {
+        // The piece's own copy, so the texture keeps its density whatever the piece's length.
+        _material = cableMaterial->Clone();
+        _meshRenderer->SetSharedMaterial(_material.get());
+    }
     _rigidbodies.clear();
     for (engine::Node* joint : jointTransforms) _rigidbodies.push_back(joint ? joint->GetComponent<engine::RigidBody>() : nullptr);
     if (inputPoints.size() < 2 || jointTransforms.empty()) {
@@ -44,10 +64,7 @@ void DamagedCable::SetUp(const std::vector<engine::Node*>& inputPoints, bool inv
         jointTransforms[i]->SetPositionAndRotation(position, rotation);
     }
 
-    if (_meshRenderer) {
-        // The piece's own copy, so the texture keeps its density whatever the piece's length.
-        _meshRenderer->material().SetTextureScale("_MainTex", engine::Vec2(2.0f * Length(), 1.0f));
-    }
+    if (_material) _material->SetTextureScale("_MainTex", engine::Vec2(2.0f * Length(), 1.0f));
     for (size_t j = 0; j < joints.size() && j + 1 < _rigidbodies.size(); ++j) {
         if (joints[j]) joints[j]->connectedBody = _rigidbodies[j + 1];
     }
@@ -57,11 +74,7 @@ void DamagedCable::SetUp(const std::vector<engine::Node*>& inputPoints, bool inv
             body->isKinematic = true;
             body->useGravity = false;
         }
-        for (engine::Node* joint : jointTransforms) {
-            engine::Vec3 euler = engine::EulerDegrees(joint->rotation());
-            euler.x = 0.0f;
-            joint->SetRotation(engine::QuatFromEulerDegrees(euler));
-        }
+        for (engine::Node* joint : jointTransforms) joint->SetRotation(WithoutPitch(joint->rotation()));
         _overridePhysics = true;
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "engine/physics/joint.h"
@@ -19,6 +20,9 @@ class DamagedCable final : public engine::Component {
 public:
     std::vector<engine::Node*> jointTransforms;
     std::vector<engine::Joint*> joints;
+
+    DamagedCable();
+    ~DamagedCable() override;
 
     void Reflect(engine::FieldVisitor& v) override {
         v("jointTransforms", jointTransforms);
@@ -41,6 +45,7 @@ public:
 
 private:
     engine::SkinnedMeshRenderer* _meshRenderer = nullptr;
+    std::unique_ptr<engine::Material> _material;
     std::vector<engine::RigidBody*> _rigidbodies;
     bool _overridePhysics = false;
 };
