@@ -61,7 +61,7 @@ STAGES = {}
 
 # 13: a laser alone. The way from the source to the box passes the end of the beam.
 segment("stage13_a", [
-    laser("Laser", "laser_1", [-3.6, 0, 0.4], [2.8]),
+    laser("Laser", "laser_1", [-3.6, 0, 0.4], [2.0]),
     source("SourceRed", "red", [-2.0, 0, -1.8]),
     box("BoxRed", "red", [1.0, 0, 2.0]),
     cable("CableRed", "medium", "SourceRed", [[-1.0, 0.12, -3.2], [0.6, 0.12, -3.4], [2.2, 0.12, -2.8]]),

@@ -92,9 +92,9 @@ def power(position, wire_to):
 # ---- lasers ---------------------------------------------------------------------------------
 def beam(name, yaw):
     return {"name": name, "position": [0, 0.22, 0], "rotation": [0, yaw, 0], "scale": [1, 1, 0.02], "layer": "Laser",
-            "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "center": [0, 0, 0.5], "size": [0.14, 0.44, 1]}},
+            "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "center": [0, 0, 0.5], "size": [0.5, 0.8, 1]}},
                            {"type": "LaserBeam", "fields": {"sizeOff": 0.02, "sizeOn": 4.0}}],
-            "children": [mesh("Ray", "box", "materials/obstacles/laser_beam", position=[0, 0, 0.5], scale=[0.09, 0.09, 1])]}
+            "children": [mesh("Ray", "box", "materials/obstacles/laser_beam", position=[0, 0, 0.5], scale=[0.12, 0.12, 1])]}
 
 def emitter(yaws):
     return [mesh("Body", "box", "materials/obstacles/laser_body", position=[0, 0.2, 0], scale=[0.5, 0.4, 0.5]),
