@@ -17,6 +17,7 @@ def socket(name, position, connector="../../Connector"):
             "overrides": {"Point": {"components": {"AttachementPoint": {"assosiatedConnector": connector}}}}}
 
 def source(name, color, position):
+    SOURCES[name] = position
     return {"template": "prefabs/source", "name": name, "position": position,
             "overrides": {"": {"components": {"ElectroColorSource": {"output": "colors/" + color}}}},
             "children": [socket("Socket", [0, 0.15, -0.42])]}
@@ -26,7 +27,25 @@ def box(name, color, position, shape="Square", socket_at=(0, 0.2, -0.55)):
             "overrides": {"": {"components": {"ElectroColorTarget": {"expectedColor": "colors/" + color, "type": shape}}}},
             "children": [socket("Socket", list(socket_at))]}
 
+LENGTHS = {"short": 3.0, "medium": 4.2, "long": 5.7}
+SOURCES = {}  # name -> position, filled by source()
+
+def coil(source_name, length, side):
+    """A path from the source's socket that winds to and fro below it, starting to side (+1 right,
+    -1 left), long enough that the whole chain lies on it: a coiled cable whose tip rests in reach."""
+    sx, _, sz = SOURCES[source_name]
+    at = [sx, sz - 0.42]
+    points, total, z, d = [], 0.0, sz - 0.9, side
+    while total < LENGTHS[length] + 0.3:
+        point = [round(sx + 0.6 * d, 2), 0.12, round(z, 2)]
+        total += ((point[0] - at[0]) ** 2 + (point[2] - at[1]) ** 2) ** 0.5
+        points.append(point)
+        at, z, d = [point[0], point[2]], z - 0.32, -d
+    return points
+
 def cable(name, length, source_name, points, end_at=None):
+    if isinstance(points, int):
+        points = coil(source_name, length, points)
     overrides = {"": {"components": {"CableLayout": {"startPoint": "../%s/Socket/Point" % source_name,
                                                      "points": [[0, 0, 0]] + points}}},
                  "TipStart": {"components": {"CableTipAutoAttachOnStart": {"targetPoint": "../../%s/Socket/Point" % source_name}}}}
@@ -64,8 +83,8 @@ segment("stage13_a", [
     laser("Laser", "laser_1", [-3.6, 0, 0.4], [2.0]),
     source("SourceRed", "red", [-2.0, 0, -1.8]),
     box("BoxRed", "red", [1.0, 0, 2.0]),
-    cable("CableRed", "medium", "SourceRed", [[-1.0, 0.12, -3.2], [0.6, 0.12, -3.4], [2.2, 0.12, -2.8]]),
-    text(["A laser cuts a cable", "left in its beam for 3 seconds"], [0.0, 0.02, -4.4]),
+    cable("CableRed", "long", "SourceRed", 1),
+    text(["A laser cuts a cable", "left in its beam for 3 seconds"], [0.0, 0.02, -5.3]),
 ], [move("CableRed/TipEnd", "BoxRed/Socket/Point")])
 STAGES["stage13"] = ["segments/stage13_a"]
 
@@ -77,10 +96,10 @@ segment("stage14_a", [
     source("SourceYellow", "yellow", [2.6, 0, -2.2]),
     box("BoxRed", "red", [-0.8, 0, 2.6]),
     box("BoxYellow", "yellow", [2.4, 0, 2.6]),
-    cable("CableBlue", "short", "SourceBlue", [[-2.0, 0.12, -3.8], [-1.0, 0.12, -4.0]]),
-    cable("CableRed", "medium", "SourceRed", [[0.4, 0.12, -3.4], [1.2, 0.12, -4.2], [2.2, 0.12, -4.4]]),
-    cable("CableYellow", "medium", "SourceYellow", [[3.0, 0.12, -3.4], [3.6, 0.12, -4.2], [4.2, 0.12, -3.2]]),
-    text(["Power the blocker:", "its wall stops the beam"], [0.0, 0.02, -5.0]),
+    cable("CableBlue", "medium", "SourceBlue", 1),
+    cable("CableRed", "long", "SourceRed", 1),
+    cable("CableYellow", "long", "SourceYellow", 1),
+    text(["Power the blocker:", "its wall stops the beam"], [0.0, 0.02, -5.3]),
 ], [move("CableBlue/TipEnd", "Blocker/Power/Socket/Point"),
     move("CableRed/TipEnd", "BoxRed/Socket/Point"),
     move("CableYellow/TipEnd", "BoxYellow/Socket/Point")])
@@ -93,9 +112,9 @@ segment("stage15_a", [
     source("SourceBlue", "blue", [-2.4, 0, -3.0]),
     source("SourceRed", "red", [0.2, 0, -2.2]),
     box("BoxRed", "red", [0.6, 0, 2.6]),
-    cable("CableBlue", "short", "SourceBlue", [[-2.0, 0.12, -3.8], [-1.0, 0.12, -4.0]]),
-    cable("CableRed", "medium", "SourceRed", [[0.6, 0.12, -3.4], [1.4, 0.12, -4.2], [2.2, 0.12, -4.6]]),
-    text(["Every change of power", "moves the switcher's beam on"], [0.0, 0.02, -5.0]),
+    cable("CableBlue", "medium", "SourceBlue", 1),
+    cable("CableRed", "long", "SourceRed", 1),
+    text(["Every change of power", "moves the switcher's beam on"], [0.0, 0.02, -5.3]),
 ], [move("CableBlue/TipEnd", "Switcher/Power/Socket/Point"),
     move("CableRed/TipEnd", "BoxRed/Socket/Point")])
 STAGES["stage15"] = ["segments/stage15_a"]
@@ -107,9 +126,9 @@ segment("stage16_a", [
     source("SourceRed", "red", [2.8, 0, -2.4]),
     box("BoxYellow", "yellow", [-2.6, 0, 1.8]),
     box("BoxRed", "red", [1.5, 0, 3.4], socket_at=(0, 0.2, -1.3)),
-    cable("CableYellow", "medium", "SourceYellow", [[-0.5, 0.12, -1.2]], end_at="Turntable/Power/Socket/Point"),
-    cable("CableRed", "medium", "SourceRed", [[3.2, 0.12, -3.6], [3.8, 0.12, -4.4], [4.2, 0.12, -3.0]]),
-    text(["A turntable knocks plugs out.", "Take its power first"], [0.0, 0.02, -4.8]),
+    cable("CableYellow", "long", "SourceYellow", [[-0.5, 0.12, -1.2]], end_at="Turntable/Power/Socket/Point"),
+    cable("CableRed", "long", "SourceRed", 1),
+    text(["A turntable knocks plugs out.", "Take its power first"], [0.0, 0.02, -5.3]),
 ], [move("CableYellow/TipEnd", "BoxYellow/Socket/Point"),
     move("CableRed/TipEnd", "BoxRed/Socket/Point")])
 STAGES["stage16"] = ["segments/stage16_a"]
@@ -121,9 +140,9 @@ segment("stage17_a", [
     source("SourceBlue", "blue", [-2.8, 0, -2.4]),
     box("BoxYellow", "yellow", [3.2, 0, 1.6]),
     box("BoxBlue", "blue", [-0.5, 0, 3.2], socket_at=(0, 0.2, -2.2)),
-    cable("CableYellow", "medium", "SourceYellow", [[1.3, 0.12, -1.4]], end_at="Slider/Power/Socket/Point"),
-    cable("CableBlue", "medium", "SourceBlue", [[-3.2, 0.12, -3.6], [-2.0, 0.12, -4.2], [-0.6, 0.12, -3.8]]),
-    text(["A powered slider sweeps", "plugs out of its way"], [0.0, 0.02, -4.8]),
+    cable("CableYellow", "long", "SourceYellow", [[1.3, 0.12, -1.4]], end_at="Slider/Power/Socket/Point"),
+    cable("CableBlue", "long", "SourceBlue", 1),
+    text(["A powered slider sweeps", "plugs out of its way"], [0.0, 0.02, -5.3]),
 ], [move("CableYellow/TipEnd", "BoxYellow/Socket/Point"),
     move("CableBlue/TipEnd", "BoxBlue/Socket/Point")])
 STAGES["stage17"] = ["segments/stage17_a"]
@@ -134,13 +153,13 @@ segment("stage18_a", [
     laser("Blocker", "laser_blocker", [-3.6, 0, 1.2], [7.4]),
     obstacle("Turntable", "turntable", [-1.2, 0, -0.6]),
     source("SourceYellow", "yellow", [-2.8, 0, -3.4]),
-    source("SourceBlue", "blue", [1.6, 0, -2.6]),
+    source("SourceBlue", "blue", [1.2, 0, -2.6]),
     source("SourceRed", "red", [3.0, 0, -1.4]),
     box("BoxYellow", "yellow", [0.2, 0, -3.0]),
     box("BoxRed", "red", [2.0, 0, 3.2]),
-    cable("CableYellow", "short", "SourceYellow", [[-3.3, 0.12, -2.4]], end_at="Turntable/Power/Socket/Point"),
-    cable("CableBlue", "medium", "SourceBlue", [[1.2, 0.12, -3.6], [0.0, 0.12, -4.4], [-1.4, 0.12, -4.4]]),
-    cable("CableRed", "medium", "SourceRed", [[3.4, 0.12, -2.6], [3.8, 0.12, -3.6], [3.0, 0.12, -4.4]]),
+    cable("CableYellow", "medium", "SourceYellow", [[-3.3, 0.12, -2.4]], end_at="Turntable/Power/Socket/Point"),
+    cable("CableBlue", "long", "SourceBlue", 1),
+    cable("CableRed", "long", "SourceRed", 1),
 ], [move("CableYellow/TipEnd", "BoxYellow/Socket/Point"),
     move("CableBlue/TipEnd", "Blocker/Power/Socket/Point"),
     move("CableRed/TipEnd", "BoxRed/Socket/Point")])
@@ -154,13 +173,13 @@ segment("stage19_a", [
     laser("Switcher", "laser_switcher", [-3.6, 0, 1.2], [7.4, 2.8, 0.7]),
     fixed,
     source("SourceBlue", "blue", [-2.4, 0, -2.6]),
-    source("SourceRed", "red", [-0.8, 0, -2.6]),
+    source("SourceRed", "red", [-0.6, 0, -2.4]),
     source("SourceGreen", "green", [2.8, 0, -3.0]),
-    box("BoxRed", "red", [0.4, 0, 2.6]),
+    box("BoxRed", "red", [0.2, 0, 2.2]),
     box("BoxGreen", "green", [2.4, 0, -1.8]),
-    cable("CableBlue", "short", "SourceBlue", [[-2.0, 0.12, -3.8], [-1.2, 0.12, -4.4]]),
-    cable("CableRed", "medium", "SourceRed", [[-0.4, 0.12, -3.8], [0.6, 0.12, -4.4], [1.8, 0.12, -4.2]]),
-    cable("CableGreen", "short", "SourceGreen", [[3.2, 0.12, -4.0], [3.4, 0.12, -4.8]]),
+    cable("CableBlue", "medium", "SourceBlue", 1),
+    cable("CableRed", "long", "SourceRed", 1),
+    cable("CableGreen", "short", "SourceGreen", 1),
 ], [move("CableGreen/TipEnd", "BoxGreen/Socket/Point"),
     move("CableBlue/TipEnd", "Switcher/Power/Socket/Point"),
     move("CableRed/TipEnd", "BoxRed/Socket/Point")])
@@ -174,10 +193,10 @@ segment("stage20_a", [
     source("SourceBlue", "blue", [-2.6, 0, -3.2]),
     source("SourceRed", "red", [2.8, 0, -2.6]),
     box("BoxYellow", "yellow", [1.4, 0, -1.6]),
-    box("BoxRed", "red", [1.8, 0, 2.8]),
+    box("BoxRed", "red", [1.8, 0, 2.4]),
     cable("CableYellow", "short", "SourceYellow", [[-0.2, 0.12, -1.8]], end_at="Slider/Power/Socket/Point"),
-    cable("CableBlue", "medium", "SourceBlue", [[-3.0, 0.12, -4.2], [-1.8, 0.12, -4.6], [-0.4, 0.12, -4.4]]),
-    cable("CableRed", "long", "SourceRed", [[3.2, 0.12, -3.6], [3.9, 0.12, -2.4], [3.9, 0.12, -1.0], [2.6, 0.12, -0.5]]),
+    cable("CableBlue", "long", "SourceBlue", 1),
+    cable("CableRed", "long", "SourceRed", 1),
 ], [move("CableYellow/TipEnd", "BoxYellow/Socket/Point"),
     move("CableBlue/TipEnd", "Blocker/Power/Socket/Point"),
     move("CableRed/TipEnd", "BoxRed/Socket/Point")])
