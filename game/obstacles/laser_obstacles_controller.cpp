@@ -39,6 +39,7 @@ void LaserObstaclesController::Awake() {
     SegmentsController::SegmentStarted.Subscribe<&LaserObstaclesController::OnSegmentStarted>(this);
     SegmentsController::SegmentFinished.Subscribe<&LaserObstaclesController::OnSegmentFinished>(this);
     StagesController::StageStarted.Subscribe<&LaserObstaclesController::OnStageStarted>(this);
+    SegmentsController::SegmentsSpawned.Subscribe<&LaserObstaclesController::OnSegmentsSpawned>(this);
     ResetingController::SegmentRestarted.Subscribe<&LaserObstaclesController::OnSegmentRestarted>(this);
     SkinsController::RequestSkinApply.Subscribe<&LaserObstaclesController::OnSkinApplied>(this);
 }
@@ -49,6 +50,7 @@ void LaserObstaclesController::OnDestroy() {
     SegmentsController::SegmentStarted.Unsubscribe<&LaserObstaclesController::OnSegmentStarted>(this);
     SegmentsController::SegmentFinished.Unsubscribe<&LaserObstaclesController::OnSegmentFinished>(this);
     StagesController::StageStarted.Unsubscribe<&LaserObstaclesController::OnStageStarted>(this);
+    SegmentsController::SegmentsSpawned.Unsubscribe<&LaserObstaclesController::OnSegmentsSpawned>(this);
     ResetingController::SegmentRestarted.Unsubscribe<&LaserObstaclesController::OnSegmentRestarted>(this);
     SkinsController::RequestSkinApply.Unsubscribe<&LaserObstaclesController::OnSkinApplied>(this);
 }
@@ -77,11 +79,35 @@ void LaserObstaclesController::OnSegmentStarted(SegmentView* segment, int) {
     _currentlyCheckedSegment = segment;
 }
 
-void LaserObstaclesController::OnSegmentFinished(SegmentView*, int) { _checkingCollisions = false; }
+void LaserObstaclesController::OnSegmentFinished(SegmentView*, int) {
+    _checkingCollisions = false;
+    EndCuttingNotice();
+}
+
+// The notice is only looked at while a segment runs: one left on would loop its sound forever.
+void LaserObstaclesController::EndCuttingNotice() {
+    if (!_cuttingInProgress) return;
+    _cuttingInProgress = false;
+    CuttingInProgress.Raise(false);
+}
 
 void LaserObstaclesController::OnStageStarted(int) {
     _failPending = false;
     _cableDamaged = false;
+    _cablesOnSegment.clear();
+    _cablesDamageTimers.clear();
+    _cableDictionaryKeys.clear();
+    _hitColliders.clear();
+}
+
+void LaserObstaclesController::OnSegmentsSpawned(const std::vector<SegmentView*>&) {
+    _checkingCollisions = false;
+    _currentlyCheckedSegment = nullptr;
+    _hiddenCable = nullptr;
+    _spawnedCables.clear();
+    _failPending = false;
+    _cableDamaged = false;
+    EndCuttingNotice();
     _cablesOnSegment.clear();
     _cablesDamageTimers.clear();
     _cableDictionaryKeys.clear();

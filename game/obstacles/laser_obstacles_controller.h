@@ -49,9 +49,12 @@ private:
     void OnSegmentStarted(SegmentView* segment, int index);
     void OnSegmentFinished(SegmentView* segment, int index);
     void OnStageStarted(int stageId);
+    // A new build replaces the boards, and with them every cable and piece this controller knows.
+    void OnSegmentsSpawned(const std::vector<SegmentView*>& segments);
     void OnSegmentRestarted(bool sendEvent);
     void OnSkinApplied(int skinId, SkinConfig* skinConfig);
 
+    void EndCuttingNotice();
     void CacheCableColliders(SegmentView& segment);
     void HandleStageFailure(float dt);
     void HandleDamagedEvents();

@@ -220,6 +220,26 @@ TEST(LaserObstaclesController, ARestartBringsTheCutCableBackAndARestartWithoutAC
     EXPECT_THAT(trace.Texts("ResetingController"), ElementsAre("ResetingController.SegmentRestarted(false)"));
 }
 
+TEST(LaserObstaclesController, ASegmentThatEndsOrABuildThatReplacesItEndsTheCuttingNoticeAndForgetsItsCables) {
+    for (bool rebuild : {false, true}) {
+        CrossedCable b;
+        TraceCapture trace;
+        b.t.StartSegment();
+        ASSERT_TRUE(b.t.StepUntilCutting());
+        if (rebuild) {
+            SegmentsController::SegmentsSpawned.Raise({});
+            b.t.scene().Destroy(*b.t.root);
+        } else {
+            SegmentsController::SegmentFinished.Raise(b.t.segment, 0);
+        }
+        b.t.Step(5 * kSecond);
+        EXPECT_THAT(trace.Texts("LaserObstaclesController"),
+                    ElementsAre("LaserObstaclesController.CuttingInProgress(true)",
+                                "LaserObstaclesController.CuttingInProgress(false)"))
+            << (rebuild ? "rebuilt" : "finished");
+    }
+}
+
 TEST(LaserBeam, GrowsAndShrinksFifteenUnitsASecondAndSparksWhereItMeetsTheCable) {
     CrossedCable b;
     LaserBeam& beam = *b.laser.laserBeams()[0];
