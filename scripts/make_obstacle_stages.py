@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 # Writes the stages that bring in the obstacles after the first twelve: a laser, a blocker, a
 # switcher, a turntable and a slider, each alone with a tutorial text, then together. Each
-# segment records the moves that win it. Run from the repository: scripts/make_obstacle_stages.py
+# segment records the moves that win it, below the content folder beside this script:
+#   scripts/make_obstacle_stages.py
 import json, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import content_json
 
-C = "content"
+C = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "content")
 
 def out(path, value):
     content_json.dump(value, os.path.join(C, path + ".json"))

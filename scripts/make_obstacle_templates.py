@@ -2,13 +2,14 @@
 # Writes the obstacle content: laser and powered-obstacle settings, the laser templates with one
 # to three beams, the blocker and the switcher, the slider and the turntable with their sockets
 # and decorative wires, the sparks, one damaged-cable piece per cable skin, and the installers
-# and controller of the main scene. Run from the repository: scripts/make_obstacle_templates.py
+# and controller of the main scene, below the content folder beside this script:
+#   scripts/make_obstacle_templates.py
 import json, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import content_json
 
-C = "content"
+C = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "content")
 CABLE_SKINS = 2
 PIECE_NODES = 10
 PIECE_SPACING = 0.3

@@ -20,6 +20,7 @@
 #include "game/input/input_config.h"
 #include "game/obstacles/laser_obstacles_config.h"
 #include "game/obstacles/powered_obstacles_config.h"
+#include "game/presentation/tutorial_3d_text.h"
 #include "tests/support/test_scene.h"
 
 namespace wirecity::testing {
@@ -42,6 +43,7 @@ public:
         // Boards with obstacles wake only with their settings.
         c.Register(resources().Load<PoweredObstaclesConfig>("configs/powered_obstacles"));
         c.Register(resources().Load<LaserObstaclesConfig>("configs/laser_obstacles"));
+        c.Register(resources().Load<TutorialConfig>("configs/tutorial"));
         c.Register(*colors);
         c.Register(*skins);
         c.Register(*segments);

@@ -24,6 +24,7 @@
 #include "game/levels/segment_solution.h"
 #include "game/obstacles/laser_obstacles_config.h"
 #include "game/obstacles/powered_obstacles_config.h"
+#include "game/presentation/tutorial_3d_text.h"
 #include "tests/support/test_scene.h"
 #include "tests/support/trace_capture.h"
 
@@ -51,6 +52,7 @@ public:
         // Boards with obstacles wake only with their settings.
         scene().container().Register(resources().Load<PoweredObstaclesConfig>("configs/powered_obstacles"));
         scene().container().Register(resources().Load<LaserObstaclesConfig>("configs/laser_obstacles"));
+        scene().container().Register(resources().Load<TutorialConfig>("configs/tutorial"));
         controller = &Spawn<ElectroColorsController>("ElectroColorsController");
     }
 
