@@ -92,10 +92,20 @@ void CableView::HandleOverstretching() {
     }
 }
 
-engine::Material& CableView::TakeMaterial(const engine::Material& source) {
-    _previousMaterial = std::move(_cableMaterial);
-    _cableMaterial = source.Clone();
-    return *_cableMaterial;
+const engine::Material* CableView::OldMixSourceMaterial() const {
+    if (!_store || !_store->HasKey("DEBUG_OLDMIXCOLOR")) return nullptr;
+    // Debug look: the colour of the source a tip is plugged into rather than the mixture; the last such tip wins.
+    const engine::Material* shown = nullptr;
+    for (CableTipView* tip : _tips) {
+        AttachementPoint* point = tip->attachementPoint;
+        AttachementPoint* other = point ? point->GetAttachementPointConnectedTo() : nullptr;
+        if (!other) continue;
+        auto* source = other->GetComponent<ElectroColorSource>();
+        if (!source) source = other->GetComponentInParent<ElectroColorSource>();
+        if (!source || !source->output) continue;
+        if (const engine::Material* material = source->output->GetMaterialForCableSkin(_currentSkinId)) shown = material;
+    }
+    return shown;
 }
 
 void CableView::ChangeCableColor(ElectroColorConfig* colorConfig) {
@@ -105,27 +115,26 @@ void CableView::ChangeCableColor(ElectroColorConfig* colorConfig) {
     if (!colorMaterial) return;
     const engine::Vec2 tiling =
         _skinsConfig ? _skinsConfig->GetTextureTailingForLengthType(cableLengthType) : engine::Vec2(1.0f);
-    engine::Material& material = TakeMaterial(*colorMaterial);
-    material.SetTextureScale("_MainTex", tiling);
-    _meshRenderer->SetSharedMaterial(&material);
+    std::unique_ptr<engine::Material> mix = colorMaterial->Clone();
+    mix->SetTextureScale("_MainTex", tiling);
+    std::unique_ptr<engine::Material> shown;
+    if (const engine::Material* sourceMaterial = OldMixSourceMaterial()) {
+        shown = sourceMaterial->Clone();
+        shown->SetTextureScale("_MainTex", tiling);
+    }
+    _meshRenderer->SetSharedMaterial(shown ? shown.get() : mix.get());
     if (_applyMaterialToDecors) {
-        engine::Material* decor = _useDefaultMaterialForDecors ? colorConfig->GetMaterialForCableSkin(0) : &material;
+        engine::Material* decor = _useDefaultMaterialForDecors ? colorConfig->GetMaterialForCableSkin(0) : mix.get();
         for (engine::Renderer* renderer : _decorationMeshes) renderer->SetSharedMaterial(decor);
     }
-    if (!_store || !_store->HasKey("DEBUG_OLDMIXCOLOR")) return;
-    // Debug look: the colour of the source a tip is plugged into rather than the mixture.
-    for (CableTipView* tip : _tips) {
-        AttachementPoint* point = tip->attachementPoint;
-        AttachementPoint* other = point ? point->GetAttachementPointConnectedTo() : nullptr;
-        if (!other) continue;
-        auto* source = other->GetComponent<ElectroColorSource>();
-        if (!source) source = other->GetComponentInParent<ElectroColorSource>();
-        if (!source || !source->output) continue;
-        const engine::Material* sourceMaterial = source->output->GetMaterialForCableSkin(_currentSkinId);
-        if (!sourceMaterial) continue;
-        engine::Material& own = TakeMaterial(*sourceMaterial);
-        own.SetTextureScale("_MainTex", tiling);
-        _meshRenderer->SetSharedMaterial(&own);
+    // Decorations replaced this frame still draw with the old copies until they are destroyed.
+    _previousMaterial = std::move(_cableMaterial);
+    _previousDecorMaterial = std::move(_decorMaterial);
+    if (shown) {
+        _cableMaterial = std::move(shown);
+        _decorMaterial = std::move(mix);
+    } else {
+        _cableMaterial = std::move(mix);
     }
 }
 
