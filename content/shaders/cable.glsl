@@ -1,5 +1,5 @@
 // A cable's tube: colour times "_MainTex" tiled along its length, optional stripes, a glow of
-// its own colour scaled by "_Emission" (a powered cable shines), a pulse while "_Animate" is 1
+// its own colour scaled by "_Emission" (a powered cable shines), a breathing highlight while "_Animate" is 1
 // (one of its tips is held) and a red warning blink with "_WARNINGBLINK_ON" (a laser cuts it).
 // @keywords _WARNINGBLINK_ON
 // @property _Color color 1 1 1 1
@@ -8,7 +8,6 @@
 // @property _Emission float 0
 // @property _Stripes float 0
 // @property _Animate float 0
-// @property _PulseColor color 1 1 1 1
 // @property _PulseSpeed float 8
 // @property _WarningColor color 1 0.12 0.08 1
 #include "include/scene.glsl"
@@ -21,7 +20,6 @@ uniform float _Glossiness;
 uniform float _Emission;
 uniform float _Stripes;
 uniform float _Animate;
-uniform vec4 _PulseColor;
 uniform float _PulseSpeed;
 uniform vec4 _WarningColor;
 
@@ -37,8 +35,12 @@ void main() {
     float blink = step(0.5, fract(_Time.y * 3.0));
     color = mix(color, _WarningColor.rgb, blink * 0.85);
 #endif
+    // The highlight breathes in the surface's own colour: white is a colour of power too.
     float pulse = 0.5 + 0.5 * sin(_Time.y * _PulseSpeed);
-    color += _PulseColor.rgb * _Animate * (0.2 + 0.5 * pulse);
+    color *= mix(1.0, 0.8 + 0.9 * pulse, _Animate);
+    // Past full brightness every channel scales down together, so a lit orange stays orange
+    // instead of clipping towards yellow.
+    color /= max(1.0, max(color.r, max(color.g, color.b)));
     fragColor = vec4(color, albedo.a);
 }
 #endif

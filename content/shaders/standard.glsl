@@ -1,12 +1,11 @@
 // The lit surface of most objects: colour times "_MainTex" (tiled by its scale and offset),
-// a pulsing highlight while "_Animate" is 1, a red warning blink with "_WARNINGBLINK_ON",
+// a highlight breathing in its own colour while "_Animate" is 1, a red warning blink with "_WARNINGBLINK_ON",
 // and a glow in its own colour of "_Emission" (a lamp: scaled by its brightness "_Master").
 // @keywords _WARNINGBLINK_ON
 // @property _Color color 1 1 1 1
 // @property _MainTex texture white
 // @property _Glossiness float 0.35
 // @property _Animate float 0
-// @property _PulseColor color 1 1 1 1
 // @property _PulseSpeed float 6
 // @property _WarningColor color 1 0.12 0.08 1
 // @property _Emission float 0
@@ -19,7 +18,6 @@ uniform sampler2D _MainTex;
 uniform vec4 _MainTex_ST;
 uniform float _Glossiness;
 uniform float _Animate;
-uniform vec4 _PulseColor;
 uniform float _PulseSpeed;
 uniform vec4 _WarningColor;
 uniform float _Emission;
@@ -32,9 +30,13 @@ void main() {
     float blink = step(0.5, fract(_Time.y * 2.5));
     color = mix(color, _WarningColor.rgb, blink * 0.85);
 #endif
-    float pulse = 0.5 + 0.5 * sin(_Time.y * _PulseSpeed);
-    color += _PulseColor.rgb * _Animate * (0.15 + 0.45 * pulse);
     color += albedo.rgb * _Emission * _Master;
+    // The highlight breathes in the surface's own colour: white is a colour of power too.
+    float pulse = 0.5 + 0.5 * sin(_Time.y * _PulseSpeed);
+    color *= mix(1.0, 0.8 + 0.9 * pulse, _Animate);
+    // Past full brightness every channel scales down together, so a lit orange stays orange
+    // instead of clipping towards yellow.
+    color /= max(1.0, max(color.r, max(color.g, color.b)));
     fragColor = vec4(color, albedo.a);
 }
 #endif
