@@ -6,6 +6,7 @@
 // @property _MainTex texture white
 // @property _Glossiness float 0.35
 // @property _Animate float 0
+// @property _KeepHue float 0
 // @property _PulseSpeed float 6
 // @property _WarningColor color 1 0.12 0.08 1
 // @property _Emission float 0
@@ -19,6 +20,7 @@ uniform vec4 _MainTex_ST;
 uniform float _Glossiness;
 uniform float _Animate;
 uniform float _PulseSpeed;
+uniform float _KeepHue;
 uniform vec4 _WarningColor;
 uniform float _Emission;
 uniform float _Master;
@@ -31,12 +33,14 @@ void main() {
     color = mix(color, _WarningColor.rgb, blink * 0.85);
 #endif
     color += albedo.rgb * _Emission * _Master;
-    // The highlight breathes in the surface's own colour: white is a colour of power too.
+    // The highlight breathes in the surface's own hue at full brightness, so even a dark cable
+    // brightens without turning white, which is a colour of power too.
     float pulse = 0.5 + 0.5 * sin(_Time.y * _PulseSpeed);
-    color *= mix(1.0, 0.8 + 0.9 * pulse, _Animate);
-    // Past full brightness every channel scales down together, so a lit orange stays orange
-    // instead of clipping towards yellow.
-    color /= max(1.0, max(color.r, max(color.g, color.b)));
+    vec3 hue = albedo.rgb / max(max(albedo.r, max(albedo.g, albedo.b)), 1e-3);
+    color += hue * _Animate * (0.1 + 0.35 * pulse);
+    // With "_KeepHue" a colour past full brightness scales down as a whole, so a lit orange stays
+    // orange instead of clipping towards yellow; without it, light above 1 is left for a bloom.
+    color /= mix(1.0, max(1.0, max(color.r, max(color.g, color.b))), _KeepHue);
     fragColor = vec4(color, albedo.a);
 }
 #endif

@@ -108,5 +108,17 @@ TEST_F(LitColor, APoweredCableAndALampKeepTheirColoursHueAlsoWhileHighlighted) {
     }
 }
 
+TEST_F(LitColor, AnUnpoweredCableHighlightsBrighterWithoutTurningWhite) {
+    engine::Material material = *scene.resources().Load<engine::Material>("materials/colors/black/cable_0").Clone();
+    plane->sharedMaterials = {&material};
+    const engine::Vec3 plain = DrawCentre(0.0f);
+    material.SetFloat("_Animate", 1.0f);
+    for (const float time : {0.0f, 0.2f, 0.4f}) {
+        const engine::Vec3 shown = DrawCentre(time);
+        EXPECT_GT(shown.z, plain.z + 30.0f) << time;
+        EXPECT_LT(std::min({shown.x, shown.y, shown.z}), 200.0f) << time;
+    }
+}
+
 }  // namespace
 }  // namespace wirecity
