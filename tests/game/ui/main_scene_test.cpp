@@ -142,8 +142,10 @@ TEST_F(MainScene, TheSettingsBlockTheBoardAndEscapeLeavesThemThenTogglesTheQuitP
     EXPECT_TRUE(WindowAt("Quit").IsOpened());
     Press(27);
     EXPECT_FALSE(WindowAt("Quit").IsOpened());
-    EXPECT_THAT(trace.Texts("SettingsWindow"), ElementsAre("SettingsWindow.RequestInputBlock(true)",
-                                                           "SettingsWindow.RequestInputBlock(false)"));
+    // The quit prompt stops the board as the settings do.
+    EXPECT_THAT(trace.Texts("SettingsWindow"),
+                ElementsAre("SettingsWindow.RequestInputBlock(true)", "SettingsWindow.RequestInputBlock(false)",
+                            "SettingsWindow.RequestInputBlock(true)", "SettingsWindow.RequestInputBlock(false)"));
 }
 
 TEST_F(MainScene, TheBoardTakesNoTouchWhileTheSettingsAreOpenNorOneMeantForAButton) {
