@@ -67,9 +67,19 @@ void BoardCamera::Awake() {
     _camera = node().GetComponent<engine::Camera>();
     node().SetRotation(engine::QuatFromEulerDegrees(rotation));
     SegmentsController::SegmentStarted.Subscribe<&BoardCamera::OnSegmentStarted>(this);
+    SegmentsController::SegmentsSpawned.Subscribe<&BoardCamera::OnSegmentsSpawned>(this);
 }
 
-void BoardCamera::OnDestroy() { SegmentsController::SegmentStarted.Unsubscribe<&BoardCamera::OnSegmentStarted>(this); }
+void BoardCamera::OnDestroy() {
+    SegmentsController::SegmentStarted.Unsubscribe<&BoardCamera::OnSegmentStarted>(this);
+    SegmentsController::SegmentsSpawned.Unsubscribe<&BoardCamera::OnSegmentsSpawned>(this);
+}
+
+// The menu shows a freshly built stage before it starts: frame its first board, not the gap
+// between boards or the last board of the stage before.
+void BoardCamera::OnSegmentsSpawned(const std::vector<SegmentView*>& segments) {
+    if (!segments.empty()) OnSegmentStarted(segments.front(), 0);
+}
 
 void BoardCamera::CollectBoardPoints(const SegmentView& segment) {
     _boardPoints.clear();

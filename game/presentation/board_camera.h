@@ -30,7 +30,7 @@ engine::Vec3 FitEyeToPoints(std::span<const engine::Vec3> points, const engine::
                             float aspect, const ViewMargins& margins, const engine::Vec3& preferredEye);
 
 // Keeps the main camera framing the segment being played, from an authored offset: placed at
-// once on a stage's first segment, glided to the next ones. The offset backs away or slides where
+// once on a stage's first segment as soon as the stage is built, glided to the next ones. The offset backs away or slides where
 // the window's shape would cut off part of the board, tips and sockets included.
 class BoardCamera final : public engine::Component {
 public:
@@ -60,6 +60,7 @@ public:
 
 private:
     void OnSegmentStarted(SegmentView* segment, int index);
+    void OnSegmentsSpawned(const std::vector<SegmentView*>& segments);
     void CollectBoardPoints(const SegmentView& segment);
 
     engine::Camera* _camera = nullptr;
