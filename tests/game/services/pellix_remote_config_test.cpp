@@ -50,12 +50,12 @@ TEST(PellixRemoteConfigController, ReadsRemoteTextsAsSwitches) {
         const char* log;
     };
     const Case cases[] = {
-        {"", true, true, "Can't find firebase value for key K, returning default value (True)"},
+        {"", true, true, "Can't find remote value for key K, returning default value (True)"},
         {"  TRUE ", false, true, "Returning remote bool value : K , True"},
         {"false", true, false, "Returning remote bool value : K , False"},
         {"1", false, true, "Returning remote string value : K , 1"},
         {"0", true, false, "Returning remote string value : K , 0"},
-        {"yes", false, false, "Can't parse firebase value yes for key K, returning default value (False)"},
+        {"yes", false, false, "Can't parse remote value yes for key K, returning default value (False)"},
     };
     for (const Case& c : cases) {
         TestScene scene;
