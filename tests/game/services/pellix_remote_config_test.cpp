@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+
 #include "engine/core/log.h"
 #include "game/services/pellix_destroy_on_feature.h"
 #include "game/services/pellix_game_loader.h"
@@ -190,6 +193,19 @@ TEST(PellixRemoteVersionLabel, ShowsVersionAndStatesOrTheForcedGroup) {
     EXPECT_EQ(label.text(), "OVERRIDEN: v." + version + " - FunnelB");
     label.OnABTestGroupOverriden("");
     EXPECT_EQ(label.text(), "v." + version + " - 1.0.1");
+}
+
+TEST(PellixRemoteVersionLabel, ShowsItsTextOnTheLabelOfItsObject) {
+    TestScene scene;
+    PellixRemoteConfig config;
+    config.configurableFeatures = {{"A", true}, {"B", false}};
+    engine::Node& node = scene.scene().CreateNode("Version");
+    node.AddComponent<engine::RectTransform>();
+    auto& label = node.AddComponent<engine::Label>();
+    auto& version = node.AddComponent<PellixRemoteVersionLabel>([&](auto& l) { l.configFile = &config; });
+    EXPECT_EQ(label.text, "v." + std::string(WIRECITY_VERSION) + " - 1.0");
+    version.OnABTestGroupOverriden("FunnelB");
+    EXPECT_EQ(label.text, version.text());
 }
 
 }  // namespace
