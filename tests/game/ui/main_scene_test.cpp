@@ -177,6 +177,20 @@ TEST_F(MainScene, TheSettingsBlockTheBoardAndEscapeLeavesThemThenTogglesTheQuitP
                             "SettingsWindow.RequestInputBlock(true)", "SettingsWindow.RequestInputBlock(false)"));
 }
 
+TEST_F(MainScene, TheSettingsShowTheVersionAndSayWhenNoBrowserOpensAPage) {
+    Load(0);
+    scene.StepSeconds(0.5f);
+    Tap("Gameplay/SettingsButton");
+    scene.StepSeconds(0.3f);
+    EXPECT_EQ(TextAt("Settings/Card/Version").rfind("v." + std::string(WIRECITY_VERSION) + " - ", 0), 0u);
+    Tap("Settings/Card/TermsOfUse");
+    EXPECT_THAT(scene.device().openedUrls, ElementsAre("https://wirecity.example.org/terms"));
+    EXPECT_EQ(TextAt("Settings/Card/Notice"), "");
+    scene.device().hasBrowser = false;
+    Tap("Settings/Card/PrivacyPolicy");
+    EXPECT_EQ(TextAt("Settings/Card/Notice"), "NO BROWSER COULD OPEN THIS PAGE:\nhttps://wirecity.example.org/privacy");
+}
+
 TEST_F(MainScene, TheBoardTakesNoTouchWhileTheSettingsAreOpenNorOneMeantForAButton) {
     Load(0);
     scene.StepSeconds(1.0f);
