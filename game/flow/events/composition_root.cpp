@@ -28,7 +28,7 @@ void Compose(engine::Application& app) {
     app.onFrame.push_back([&sdk](float seconds) { sdk.Tick(seconds); });
     if (options.autoplay || options.stages) {
         auto& autoplay = app.Own(std::make_unique<Autoplay>(
-            options.autoplay, options.stages, [&app] { app.Quit(); }, [&app] { return app.scenes().current(); }));
+            options.autoplay, options.stages, [&app](int status) { app.Quit(status); }, [&app] { return app.scenes().current(); }));
         app.onFrame.push_back([&autoplay](float seconds) { autoplay.Tick(seconds); });
     }
 }
