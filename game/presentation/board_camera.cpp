@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/render/camera.h"
+#include "engine/render/text_mesh.h"
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
 #include "game/cables/attachement_point.h"
@@ -13,6 +14,7 @@
 #include "game/colors/electro_color_target.h"
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_controller.h"
+#include "game/presentation/tutorial_3d_text.h"
 
 namespace wirecity {
 
@@ -95,6 +97,16 @@ void BoardCamera::CollectBoardPoints(const SegmentView& segment) {
     for (const auto* tip : root.GetComponentsInChildren<CableTipView>()) add(tip->node());
     for (const auto* target : root.GetComponentsInChildren<ElectroColorTarget>()) add(target->node());
     for (const auto* source : root.GetComponentsInChildren<ElectroColorSource>()) add(source->node());
+    // Tutorial texts are read from the board too, hidden as they are until their segment starts.
+    for (auto* text : root.GetComponentsInChildren<engine::TextMesh>(true)) {
+        if (!text->GetComponent<Tutorial3DText>()) continue;
+        const engine::Bounds box = text->BuildMesh().bounds().Transformed(text->node().localToWorld());
+        if (box.empty) continue;
+        for (int corner = 0; corner < 8; ++corner) {
+            _boardPoints.push_back({corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
+                                    corner & 4 ? box.max.z : box.min.z});
+        }
+    }
 }
 
 engine::Vec3 BoardCamera::targetPosition() const {
