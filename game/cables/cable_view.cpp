@@ -33,10 +33,10 @@ CableView::CableView() = default;
 CableView::~CableView() = default;
 
 void CableView::Inject(engine::Container& container) {
-    _config = container.Resolve<CableConfig>();
-    _electroColors = container.Resolve<ElectroColorsConfig>();
-    _skinsConfig = container.Resolve<SkinsConfig>();
-    _store = container.Resolve<engine::KeyValueStore>();
+    _config = &container.Require<CableConfig>(*this);
+    _electroColors = &container.Require<ElectroColorsConfig>(*this);
+    _skinsConfig = &container.Require<SkinsConfig>(*this);
+    _store = &container.Require<engine::KeyValueStore>(*this);
 }
 
 void CableView::Awake() {
@@ -61,14 +61,12 @@ void CableView::OnDestroy() {
 }
 
 void CableView::Start() {
-    if (_config) {
-        for (engine::RigidBody* body : _cableJoints) {
-            body->mass = _config->segmentMass;
-            body->drag = _config->segmentDrag;
-            body->angularDrag = _config->segmentAngularDrag;
-        }
-        _maxStretchDistance = _config->GetStrechDistanceForCableType(cableLengthType);
+    for (engine::RigidBody* body : _cableJoints) {
+        body->mass = _config->segmentMass;
+        body->drag = _config->segmentDrag;
+        body->angularDrag = _config->segmentAngularDrag;
     }
+    _maxStretchDistance = _config->GetStrechDistanceForCableType(cableLengthType);
 }
 
 float CableView::CurrentLength() const {
@@ -93,7 +91,7 @@ void CableView::HandleOverstretching() {
 }
 
 const engine::Material* CableView::OldMixSourceMaterial() const {
-    if (!_store || !_store->HasKey("DEBUG_OLDMIXCOLOR")) return nullptr;
+    if (!_store->HasKey("DEBUG_OLDMIXCOLOR")) return nullptr;
     // Debug look: the colour of the source a tip is plugged into rather than the mixture; the last such tip wins.
     const engine::Material* shown = nullptr;
     for (CableTipView* tip : _tips) {
@@ -113,8 +111,7 @@ void CableView::ChangeCableColor(ElectroColorConfig* colorConfig) {
     if (!colorConfig || !_meshRenderer) return;
     const engine::Material* colorMaterial = colorConfig->GetMaterialForCableSkin(_currentSkinId);
     if (!colorMaterial) return;
-    const engine::Vec2 tiling =
-        _skinsConfig ? _skinsConfig->GetTextureTailingForLengthType(cableLengthType) : engine::Vec2(1.0f);
+    const engine::Vec2 tiling = _skinsConfig->GetTextureTailingForLengthType(cableLengthType);
     std::unique_ptr<engine::Material> mix = colorMaterial->Clone();
     mix->SetTextureScale("_MainTex", tiling);
     std::unique_ptr<engine::Material> shown;
@@ -161,13 +158,13 @@ void CableView::OnSkinApplyRequested(int skinId, SkinConfig* skinConfig) {
     if (!skinConfig || skinConfig->type != SkinType::Cable) return;
     _currentSkinId = skinId;
     ApplyCableDecoration();
-    ChangeCableColor(_currentColor ? _currentColor : (_electroColors ? _electroColors->GetEmptyColor() : nullptr));
+    ChangeCableColor(_currentColor ? _currentColor : _electroColors->GetEmptyColor());
 }
 
 void CableView::ApplyCableDecoration() {
     _decorationMeshes.clear();
     const SkinCableDecorationConfig* skin =
-        _skinsConfig ? _skinsConfig->GetCableSkinView(cableLengthType, _currentSkinId) : nullptr;
+        _skinsConfig->GetCableSkinView(cableLengthType, _currentSkinId);
     if (!skin) return;
     if (_meshRenderer) _meshRenderer->SetEnabled(!skin->mesh.empty());
     _applyMaterialToDecors = skin->applyCableMaterialToDecors;

@@ -18,6 +18,7 @@
 #include "game/flow/segments_config.h"
 #include "game/flow/segments_controller.h"
 #include "game/input/input_config.h"
+#include "game/presentation/tutorial_3d_text.h"
 #include "tests/support/test_scene.h"
 
 namespace wirecity::testing {
@@ -43,6 +44,7 @@ public:
         c.Register(cableConfig);
         c.Register(pointsConfig);
         c.Register(inputConfig);
+        c.Register(resources().Load<TutorialConfig>("configs/tutorial"));
     }
 
     // A static slab whose top is at height y, on the named layer.

@@ -10,6 +10,7 @@
 #include "game/cables/attachement_points_controller.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
+#include "game/flow/reseting_controller.h"
 #include "game/input/input_controller.h"
 #include "game/ui/physical_button_controller.h"
 #include "game/ui/quit_game_window.h"
@@ -309,11 +310,11 @@ TEST(InputController, BlockedInputAndCutCablesStopTheFingerUntilLetAgain) {
     b.input->OnCableDamaged(tip.cable());
     EXPECT_EQ(b.input->controlledView(), nullptr);
     EXPECT_FALSE(b.input->canGrabCables());
-    b.input->OnSegmentRestarted(false);
+    ResetingController::SegmentRestarted.Raise(false);
     EXPECT_TRUE(b.input->canGrabCables());
-    b.input->OnInputBlockRequested(true);
+    SettingsWindow::RequestInputBlock.Raise(true);
     EXPECT_FALSE(b.input->canGrabCables());
-    b.input->OnInputBlockRequested(false);
+    SettingsWindow::RequestInputBlock.Raise(false);
     EXPECT_TRUE(b.input->canGrabCables());
     b.Lift();
 }

@@ -24,16 +24,18 @@ int AuthoredStages() {
     return int(nlohmann::json::parse(in).at("stages").size());
 }
 
-TEST(Autoplay, AFreshProfileWinsEveryAuthoredStageAlsoAtTenFramesASecond) {
+TEST(AutoplayRun, AFreshProfileWinsEveryAuthoredStageAlsoAtTenFramesASecond) {
     const int authoredStages = AuthoredStages();
     ASSERT_GE(authoredStages, 12);
-    for (const char* dt : {"", " --dt 0.1"}) {
+    for (const char* dt : {"", "0.1"}) {
         SCOPED_TRACE(dt);
         const TempFolder temp;
         const std::filesystem::path& folder = temp.path;
-        const GameRun run = RunGame("--headless --profile " + (folder / "profile").string() + " --autoplay --stages " +
-                                    std::to_string(authoredStages) + " --frames 100000 --trace-events " +
-                                    (folder / "t.jsonl").string() + dt);
+        std::vector<std::string> args = {"--headless", "--profile", (folder / "profile").string(), "--autoplay",
+                                         "--stages", std::to_string(authoredStages), "--frames", "100000",
+                                         "--trace-events", (folder / "t.jsonl").string()};
+        if (*dt) args.insert(args.end(), {"--dt", dt});
+        const GameRun run = RunGame(args);
         ASSERT_EQ(run.status, 0) << run.output;
 
         std::set<std::string> won;
@@ -60,19 +62,22 @@ TEST(Autoplay, AFreshProfileWinsEveryAuthoredStageAlsoAtTenFramesASecond) {
     }
 }
 
-TEST(Autoplay, ABoardItCannotWinEndsTheRunWithStatusOneNamingTheStage) {
+TEST(AutoplayRun, ABoardItCannotWinEndsTheRunWithStatusOneNamingTheStage) {
     // The second board of the fixture's first stage has no winning plugging.
     const TempFolder temp;
-    const GameRun run = RunGame("--headless --profile " + (temp.path / "profile").string() + " --autoplay --content " +
-                                std::string(WIRECITY_SOURCE_DIR) + "/tests/fixtures/levels/solve --frames 20000");
+    const GameRun run = RunGame({"--headless", "--profile", (temp.path / "profile").string(), "--autoplay", "--content",
+                                 std::string(WIRECITY_SOURCE_DIR) + "/tests/fixtures/levels/solve", "--frames", "20000"});
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("Autoplay: gave up on stage 1 (stages/first)"), std::string::npos) << run.output;
 }
 
-TEST(Autoplay, TheStageLimitIsCheckedOnTheCommandLine) {
-    for (const char* bad : {"--stages 0", "--stages two", "--stages"}) {
-        const GameRun run = RunGame(std::string("--headless ") + bad);
-        EXPECT_EQ(run.status, 2) << bad;
+TEST(AutoplayRun, TheStageLimitIsCheckedOnTheCommandLine) {
+    const std::vector<std::string> bads[] = {{"--stages", "0"}, {"--stages", "two"}, {"--stages"}};
+    for (const auto& bad : bads) {
+        std::vector<std::string> args = {"--headless"};
+        args.insert(args.end(), bad.begin(), bad.end());
+        const GameRun run = RunGame(args);
+        EXPECT_EQ(run.status, 2) << bad.back();
         EXPECT_NE(run.output.find("--stages"), std::string::npos) << run.output;
     }
 }
