@@ -214,6 +214,7 @@ int RunApplication(int argc, char** argv, const std::function<void(Application&)
             std::cerr << "wirecity: the screenshot " << screenshot.string() << " was not written\n";
             return 1;
         }
+        if (app.exitStatus() != 0) return app.exitStatus();
     } catch (const LoadError& e) {
         Log::Error(std::string("Content does not load: ") + e.what());
         return 2;

@@ -58,7 +58,12 @@ public:
     // Loads the first scene and plays until --frames run out, Quit() or the window closes;
     // throws LoadError for content, WindowError when no window opens.
     void Run(const std::string& firstScene);
-    void Quit() { _quit = true; }
+    // Ends the run after this frame; RunApplication then exits with exitStatus.
+    void Quit(int exitStatus = 0) {
+        _quit = true;
+        _exitStatus = exitStatus;
+    }
+    int exitStatus() const { return _exitStatus; }
     bool quitRequested() const { return _quit; }
     // Writes a PNG of the next frame drawn; false in a run without a window.
     bool RequestScreenshot(std::filesystem::path file);
@@ -82,6 +87,7 @@ private:
     FrameLoop _loop;
     std::vector<std::shared_ptr<void>> _owned;
     bool _quit = false;
+    int _exitStatus = 0;
     std::unique_ptr<Window> _window;
     std::unique_ptr<RenderPipeline> _pipeline;
     RenderStatsLog _renderStats;  // with --render-stats

@@ -38,6 +38,12 @@ void StagesController::Inject(engine::Container& container) {
 void StagesController::Awake() {
     engine::Time::targetFrameRate = 60;
     _currentStageId = _store->GetInt(kStageKey, 0);
+    if (_currentStageId < 0) {
+        // A damaged or hand-edited save must not index before the stage list.
+        engine::Log::Warning("StagesController: saved Stage " + std::to_string(_currentStageId) +
+                             " is below 0; starting from stage 0");
+        _currentStageId = 0;
+    }
     StartGameButton::RequestGameStart.Subscribe<&StagesController::OnGameStartRequeted>(this);
     ContinueButton::RequestNextStage.Subscribe<&StagesController::OnNextStageRequested>(this);
     SegmentsController::SegmentsProgressChanged.Subscribe<&StagesController::OnProgressChanged>(this);

@@ -85,8 +85,15 @@ bool LocalPublisherSdk::IsInterstitialReady() const { return _settings.interstit
 void LocalPublisherSdk::Begin(Advert advert, std::string_view location) {
     engine::Log::Info(std::string("PublisherSdk: showing house ") + (advert.rewarded ? "rewarded video" : "interstitial") +
               " at " + std::string(location));
+    const bool rewardedWasReady = IsRewardedVideoReady();
     _advert = std::move(advert);
     PauseGameAudioRequested.Raise(true);
+    RaiseRewardedReadinessChange(rewardedWasReady);
+}
+
+void LocalPublisherSdk::RaiseRewardedReadinessChange(bool wasReady) {
+    const bool ready = IsRewardedVideoReady();
+    if (ready != wasReady) RewardedVideoAvailabilityChanged.Raise(ready);
 }
 
 void LocalPublisherSdk::ShowRewardedVideo(std::string_view location, std::function<void(bool)> onClosed) {
@@ -104,7 +111,8 @@ void LocalPublisherSdk::ShowInterstitial(std::string_view location, std::functio
 
 void LocalPublisherSdk::Tick(float unscaledSeconds) {
     _clock += unscaledSeconds;
-    if (!_remoteFetched && _settings.remoteValues && _clock >= _settings.remoteFetchDelaySeconds) {
+    // The fetch answers even without remote values, so the loader need not wait out its timeout.
+    if (!_remoteFetched && _clock >= _settings.remoteFetchDelaySeconds) {
         _remoteFetched = true;
         RemoteConfigFetched.Raise(true);
     }
@@ -114,6 +122,7 @@ void LocalPublisherSdk::Tick(float unscaledSeconds) {
             Advert finished = std::move(*_advert);
             _advert.reset();
             PauseGameAudioRequested.Raise(false);
+            RaiseRewardedReadinessChange(false);
             if (finished.rewarded && finished.onRewardedClosed) finished.onRewardedClosed(true);
             if (!finished.rewarded && finished.onInterstitialClosed) finished.onInterstitialClosed();
         }

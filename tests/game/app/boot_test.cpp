@@ -1,11 +1,13 @@
 // Runs the built game as a player would start it, headless, and reads what it leaves behind.
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/storage/sqlite_store.h"
 #include "tests/support/game_run.h"
@@ -33,8 +35,40 @@ protected:
     const std::filesystem::path& _folder = _temp.path;
 };
 
-TEST_F(Boot, AFreshProfileTimesOutOnRemoteValuesAndPlaysStageZeroAtOnce) {
+// The game time of the first raise of event in a trace, or -1.
+double FirstTimeOf(const std::string& trace, const std::string& event) {
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        const auto json = nlohmann::json::parse(line);
+        if (json["event"] == event) return json["time"].get<double>();
+    }
+    return -1.0;
+}
+
+TEST_F(Boot, AFreshProfileHasItsRemoteAnswerAtOnceAndPlaysStageZeroWithinHalfASecond) {
     const GameRun run = RunGame(Arguments());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string log = ReadBytes(_folder / "profile/log.txt");
+    const auto ready = log.find("RemoteConfig: OnRemoteConfigReady - True");
+    const auto funnel = log.find("No funnels are turned on with Remote Config. Using control funnel");
+    ASSERT_NE(ready, std::string::npos) << log;
+    ASSERT_NE(funnel, std::string::npos) << log;
+    EXPECT_LT(ready, funnel);
+    EXPECT_EQ(log.find("OnRemoteConfigTimeout"), std::string::npos);
+
+    const std::string trace = ReadBytes(_folder / "t.jsonl");
+    EXPECT_THAT(trace, HasSubstr("\"event\":\"StagesController.RequestStageSpawn\",\"args\":[\"0\","));
+    EXPECT_THAT(trace, HasSubstr("\"event\":\"StagesController.StageProgressChanged\",\"args\":[\"0\"]"));
+    EXPECT_THAT(trace, HasSubstr("\"event\":\"StagesController.StageStarted\",\"args\":[\"0\"]"));
+    const double started = FirstTimeOf(trace, "StagesController.StageStarted");
+    EXPECT_GE(started, 0.0);
+    EXPECT_LT(started, 0.5);
+    EXPECT_TRUE(std::filesystem::exists(_folder / "profile/profile.db"));
+}
+
+TEST_F(Boot, ServicesThatAnswerTooLateAreWaitedForFourSecondsAtMost) {
+    std::ofstream(_folder / "settings.json") << R"({"remoteFetchDelaySeconds": 60})";
+    const GameRun run = RunGame(Arguments({"--settings", (_folder / "settings.json").string()}));
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string log = ReadBytes(_folder / "profile/log.txt");
     const auto timeout = log.find("RemoteConfig: OnRemoteConfigTimeout");
@@ -42,12 +76,9 @@ TEST_F(Boot, AFreshProfileTimesOutOnRemoteValuesAndPlaysStageZeroAtOnce) {
     ASSERT_NE(timeout, std::string::npos) << log;
     ASSERT_NE(funnel, std::string::npos) << log;
     EXPECT_LT(timeout, funnel);
-
-    const std::string trace = ReadBytes(_folder / "t.jsonl");
-    EXPECT_THAT(trace, HasSubstr("\"event\":\"StagesController.RequestStageSpawn\",\"args\":[\"0\","));
-    EXPECT_THAT(trace, HasSubstr("\"event\":\"StagesController.StageProgressChanged\",\"args\":[\"0\"]"));
-    EXPECT_THAT(trace, HasSubstr("\"event\":\"StagesController.StageStarted\",\"args\":[\"0\"]"));
-    EXPECT_TRUE(std::filesystem::exists(_folder / "profile/profile.db"));
+    const double started = FirstTimeOf(ReadBytes(_folder / "t.jsonl"), "StagesController.StageStarted");
+    EXPECT_GT(started, 3.9);
+    EXPECT_LT(started, 4.6);
 }
 
 TEST_F(Boot, AReturningPlayerSeesTheirStageBuiltAndNotStarted) {

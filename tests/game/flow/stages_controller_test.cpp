@@ -1,11 +1,13 @@
 #include "game/flow/stages_controller.h"
 
+#include <limits>
 #include <memory>
 #include <set>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "game/flow/continue_button.h"
 #include "game/flow/reseting_controller.h"
 #include "game/flow/segments_config.h"
@@ -246,6 +248,27 @@ TEST(StagesController, SimpleLevelsStillCountWinsOneByOne) {
     SegmentsController::AllSegmentsFinished.Raise();
     EXPECT_EQ(f.scene.store().GetInt("Stage"), 6);
     EXPECT_EQ(controller.GetCurrentStageConfig()->resourcePath(), "stages/s1");
+}
+
+TEST(StagesController, ASavedStageBelowZeroStartsTheFirstStageWithAWarning) {
+    struct Case {
+        int saved;
+        bool simpleLevels;
+    };
+    const Case cases[] = {{-1, false}, {-7, true}, {std::numeric_limits<int>::min(), false},
+                          {std::numeric_limits<int>::min(), true}};
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        TraceCapture trace;
+        StagesFixture f(6);
+        f.scene.store().SetInt("Stage", c.saved);
+        if (c.simpleLevels) f.scene.store().SetString("DEBUG_SIMPLELEVELS", "");
+        auto& controller = f.Spawn();
+        f.scene.Step();
+        EXPECT_EQ(controller.currentStageId(), 0) << c.saved;
+        EXPECT_THAT(trace.Texts("StagesController.StageStarted"), ElementsAre("StagesController.StageStarted(0)"));
+        EXPECT_TRUE(log.Contains("saved Stage " + std::to_string(c.saved) + " is below 0")) << c.saved;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/platform/local_publisher_sdk.h"
 
 #include <fstream>
+#include <vector>
 
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ protected:
     const std::filesystem::path& _folder = _temp.path;
 };
 
-TEST_F(LocalPublisherSdkTest, ByDefaultNothingIsReadyAndNoRemoteValueArrives) {
+TEST_F(LocalPublisherSdkTest, ByDefaultNothingIsReadyAndTheFetchAnswersOnTheFirstFrameWithNoValue) {
     LocalPublisherSdk sdk(LocalPublisherSettings{}, _folder);
     int fetched = 0;
     struct Counter {
@@ -34,9 +35,13 @@ TEST_F(LocalPublisherSdkTest, ByDefaultNothingIsReadyAndNoRemoteValueArrives) {
         void On(bool) { ++*count; }
     } counter{&fetched};
     sdk.RemoteConfigFetched.Subscribe<&Counter::On>(&counter);
-    for (int i = 0; i < 600; ++i) sdk.Tick(1.0f / 60.0f);
-    EXPECT_EQ(fetched, 0);
     EXPECT_FALSE(sdk.IsRemoteConfigFetched());
+    sdk.Tick(1.0f / 60.0f);
+    EXPECT_EQ(fetched, 1);
+    EXPECT_TRUE(sdk.IsRemoteConfigFetched());
+    for (int i = 0; i < 600; ++i) sdk.Tick(1.0f / 60.0f);
+    EXPECT_EQ(fetched, 1);
+    EXPECT_EQ(sdk.GetRemoteString("FunnelB"), "");
     EXPECT_FALSE(sdk.IsRewardedVideoReady());
     EXPECT_FALSE(sdk.IsInterstitialReady());
     EXPECT_THROW(sdk.ShowInterstitial("between_stages", {}), PublisherSdkError);
@@ -67,6 +72,37 @@ TEST_F(LocalPublisherSdkTest, SettingsDeliverRemoteValuesAfterTheDelayAndTimeHou
     for (int i = 0; i < 101; ++i) sdk.Tick(0.01f);
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(earned);
+}
+
+TEST_F(LocalPublisherSdkTest, RewardedReadinessIsAnnouncedAtEveryChange) {
+    struct Recorder {
+        std::vector<bool> changes;
+        void On(bool ready) { changes.push_back(ready); }
+    };
+    struct Case {
+        bool rewardedReady;
+        bool rewarded;  // which advert plays
+        std::vector<bool> changes;
+    };
+    const Case cases[] = {
+        {true, true, {false, true}},
+        {true, false, {false, true}},
+        {false, false, {}},
+    };
+    for (const Case& c : cases) {
+        LocalPublisherSettings settings;
+        settings.rewardedVideoReady = c.rewardedReady;
+        settings.interstitialReady = true;
+        LocalPublisherSdk sdk(settings, _folder);
+        Recorder recorder;
+        sdk.RewardedVideoAvailabilityChanged.Subscribe<&Recorder::On>(&recorder);
+        if (c.rewarded) sdk.ShowRewardedVideo("skip", {});
+        else sdk.ShowInterstitial("between_stages", {});
+        sdk.ShowRewardedVideo("again", {});  // refused while one plays: no change
+        for (int i = 0; i < 700; ++i) sdk.Tick(0.01f);
+        EXPECT_FALSE(sdk.isShowingAdvert());
+        EXPECT_EQ(recorder.changes, c.changes) << c.rewardedReady << c.rewarded;
+    }
 }
 
 TEST_F(LocalPublisherSdkTest, BadSettingsNameTheFileAndTheField) {
