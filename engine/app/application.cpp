@@ -47,9 +47,16 @@ std::filesystem::path ProfileFolderOf(const Options& options) {
 std::unique_ptr<KeyValueStore> OpenStore(const std::filesystem::path& profile) {
     std::string error;
     if (auto store = SqliteStore::Open(profile, error)) return store;
-    // The file is left as it is; this run plays on without saving rather than not at all.
-    Log::Error(error + "; progress of this run is not saved");
-    return std::make_unique<MemoryStore>();
+    // The file is left as it is; this run plays on from what it holds, without saving, rather
+    // than not at all.
+    auto memory = std::make_unique<MemoryStore>();
+    std::string readError;
+    if (SqliteStore::ReadInto(profile, *memory, readError)) {
+        Log::Error(error + "; playing on from the progress saved there, but progress of this run is not saved");
+    } else {
+        Log::Error(error + "; progress of this run is not saved");
+    }
+    return memory;
 }
 
 }  // namespace

@@ -1,10 +1,19 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+// Saved counters stop at the ends of their range instead of wrapping round.
+constexpr int AddSaturating(int value, int delta) {
+    const int64_t sum = int64_t(value) + int64_t(delta);
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return int(sum);
+}
 
 // The player's saved state: integer and text values under text keys.
 // Every write is durable when the call returns.
@@ -22,6 +31,11 @@ public:
 
     // A key holding the other kind reads as the default.
     int GetInt(std::string_view key, int defaultValue = 0) const { return FindInt(key).value_or(defaultValue); }
+    // A counter read back within [low, high]; a value outside (edited by hand) is clamped.
+    int GetCounter(std::string_view key, int low, int high, int defaultValue = 0) const {
+        const int value = GetInt(key, defaultValue);
+        return value < low ? low : value > high ? high : value;
+    }
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const {
         auto v = FindString(key);
         return v ? *v : std::string(defaultValue);

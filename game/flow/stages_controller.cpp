@@ -1,6 +1,7 @@
 #include "game/flow/stages_controller.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -35,7 +36,7 @@ void StagesController::Inject(engine::Container& container) {
 
 void StagesController::Awake() {
     engine::Time::targetFrameRate = 60;
-    _currentStageId = _store ? _store->GetInt(kStageKey, 0) : 0;
+    _currentStageId = _store ? _store->GetCounter(kStageKey, 0, std::numeric_limits<int>::max()) : 0;
     StartGameButton::RequestGameStart.Subscribe<&StagesController::OnGameStartRequeted>(this);
     ContinueButton::RequestNextStage.Subscribe<&StagesController::OnNextStageRequested>(this);
     SegmentsController::SegmentsProgressChanged.Subscribe<&StagesController::OnProgressChanged>(this);
@@ -115,9 +116,12 @@ void StagesController::OnSegmentReset(bool) { _stageResolved = false; }
 void StagesController::FinishStageSuccess() {
     if (_stageResolved) return;
     _stageResolved = true;
-    StageFinished.Raise(_currentStageId, true);
-    _currentStageId += 1;
+    // Saved before the result goes out, so a win that anyone heard of survives a kill; the
+    // listeners take the finished stage from the event, not from the controller or the store.
+    const int finished = _currentStageId;
+    _currentStageId = engine::AddSaturating(_currentStageId, 1);
     if (_store) _store->SetInt(kStageKey, _currentStageId);
+    StageFinished.Raise(finished, true);
 }
 
 void StagesController::FinishStageFailure() {
