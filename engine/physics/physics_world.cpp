@@ -156,6 +156,15 @@ struct PhysicsWorld::Bullet {
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
     bool aabbsStale = false;
+    int insertsSinceBalance = 0;
+
+    // A row of bodies added one by one (a stage's segments side by side) grows the broadphase
+    // tree into a chain that every insertion walks; rebuilding it now and then keeps loading linear.
+    void Inserted() {
+        if (++insertsSinceBalance < 256) return;
+        insertsSinceBalance = 0;
+        broadphase.m_sets[0].optimizeTopDown(2);
+    }
 };
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : _scene(scene), _bullet(std::make_unique<Bullet>()) {
@@ -166,6 +175,9 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : _scene(scene), _bullet(std::make_uniq
     _bullet->dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &_bullet->sphereBox);
     _bullet->dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &_bullet->boxSphere);
     _bullet->world.getPairCache()->setOverlapFilterCallback(&_bullet->filter);
+    // New proxies pair up in the next step's tree-against-tree pass; pairing each one as it is
+    // added walks a tree that a long row of bodies unbalances, so loading grew with its square.
+    _bullet->broadphase.m_deferedcollide = true;
     _bullet->world.setGravity(ToBt(_gravity));
     // Chains and their limits hold exactly in each pass; the passes are for contacts, which
     // pile up when a rope is dragged across a floor.
@@ -224,6 +236,7 @@ void PhysicsWorld::AddBody(RigidBody& body) {
     body._world = this;
     SyncBody(body);
     _bullet->world.addRigidBody(&rb);
+    _bullet->Inserted();
     body._shapeDirty = true;
     _bodies.push_back(&body);
     _structureDirty = true;
@@ -584,6 +597,7 @@ void PhysicsWorld::RebuildBodyShape(RigidBody& body) {
     body._appliedKinematic = !body.isKinematic;
     SyncBody(body);
     _bullet->world.addRigidBody(&rb);
+    _bullet->Inserted();
     body._shapeDirty = false;
 }
 
@@ -612,16 +626,19 @@ void PhysicsWorld::RebuildColliderObject(Collider& collider) {
     WorldPoseOf(collider, collider._syncedPosition, collider._syncedRotation);
     object.setWorldTransform(ToBt(collider._syncedPosition, collider._syncedRotation));
     _bullet->world.addCollisionObject(&object);
+    _bullet->Inserted();
 }
 
 void PhysicsWorld::ReAdd(RigidBody& body) {
     _bullet->world.removeRigidBody(body._body.get());
     _bullet->world.addRigidBody(body._body.get());
+    _bullet->Inserted();
 }
 
 void PhysicsWorld::ReAdd(Collider& collider) {
     _bullet->world.removeCollisionObject(collider._object.get());
     _bullet->world.addCollisionObject(collider._object.get());
+    _bullet->Inserted();
 }
 
 void PhysicsWorld::BuildPendingJoints() {
