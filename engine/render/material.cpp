@@ -21,8 +21,9 @@ void Material::Reflect(FieldVisitor& v) {
 }
 
 void Material::OnLoaded(const std::string& file, const Resources& resources) {
-    if (shader.empty() || shader.find("..") != std::string::npos ||
-        !std::filesystem::is_regular_file(resources.root() / "shaders" / (shader + ".glsl"))) {
+    std::error_code error;
+    if (!Resources::IsInside(shader) ||
+        !std::filesystem::is_regular_file(resources.root() / "shaders" / (shader + ".glsl"), error)) {
         throw LoadError(file, "/shader", "the name of a shader in shaders/, not \"" + shader + "\"");
     }
     for (const auto& [name, slot] : textures) {
@@ -30,7 +31,7 @@ void Material::OnLoaded(const std::string& file, const Resources& resources) {
             slot.path == "normal") {
             continue;
         }
-        if (slot.path.find("..") != std::string::npos || !std::filesystem::is_regular_file(resources.root() / slot.path)) {
+        if (!Resources::IsInside(slot.path) || !std::filesystem::is_regular_file(resources.root() / slot.path, error)) {
             throw LoadError(file, "/textures/" + name + "/path", "a picture file below content/, not \"" + slot.path + "\"");
         }
     }
