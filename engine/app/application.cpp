@@ -27,6 +27,9 @@ namespace engine {
 namespace {
 
 bool ReadWholeFile(const std::filesystem::path& file, std::string& text) {
+    // A folder opens as a stream that reads nothing.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return false;
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
     std::ostringstream all;
@@ -69,13 +72,15 @@ Application::Application(Options options)
       _loop(_scenes) {
     std::error_code ec;
     std::filesystem::create_directories(_profile, ec);
+    // Before the log: the game that holds the profile owns its log.txt too.
+    _lock = std::make_unique<ProfileLock>(_profile);
     if (!Log::OpenFile(_profile / "log.txt")) {
         Log::Warning("Cannot write the log file " + (_profile / "log.txt").string());
     }
     Log::Info("wirecity " + std::string(WIRECITY_VERSION) + ", profile " + _profile.string());
     if (_options.seed) Random::Seed(*_options.seed);
     else Random::SeedFromDevice();
-    if (!std::filesystem::is_directory(_resources.root())) {
+    if (std::error_code error; !std::filesystem::is_directory(_resources.root(), error)) {
         throw LoadError(_resources.root().string(), "", "a content folder");
     }
     _store = OpenStore(_profile);
@@ -221,6 +226,9 @@ int RunApplication(int argc, char** argv, const std::function<void(Application&)
         }
     } catch (const LoadError& e) {
         Log::Error(std::string("Content does not load: ") + e.what());
+        return 2;
+    } catch (const ProfileInUseError& e) {
+        std::cerr << "wirecity: " << e.what() << "\n";
         return 2;
     } catch (const WindowError& e) {
         Log::Error(std::string("No window: ") + e.what() + " (--headless runs without one)");

@@ -70,10 +70,12 @@ struct Font::Face {
 Font::Font() = default;
 Font::~Font() = default;
 
+void Font::OnLoaded(const std::string&, const Resources& resources) { Prepare(resources); }
+
 void Font::Prepare(const Resources& resources) {
     if (_face) return;
     auto face = std::make_unique<Face>();
-    face->bytes = resources.ReadText(file);
+    face->bytes = resources.ReadText(file, resourcePath().empty() ? std::string() : resources.DisplayName(resourcePath()), "/file");
     const auto* data = reinterpret_cast<const unsigned char*>(face->bytes.data());
     const int offset = stbtt_GetFontOffsetForIndex(data, 0);
     if (offset < 0 || !stbtt_InitFont(&face->info, data, offset)) {

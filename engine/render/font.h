@@ -50,6 +50,7 @@ public:
     Font();
     ~Font() override;
     void Reflect(FieldVisitor& v) override { v("file", file); }
+    void OnLoaded(const std::string& fileName, const Resources& resources) override;
 
     // Reads the font file once; throws LoadError when it is missing or not a font.
     void Prepare(const Resources& resources);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/data/load_error.h"
+#include "engine/render/shader_source.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/type_registry.h"
 
@@ -26,6 +27,8 @@ void Material::OnLoaded(const std::string& file, const Resources& resources) {
         !std::filesystem::is_regular_file(resources.root() / "shaders" / (shader + ".glsl"), error)) {
         throw LoadError(file, "/shader", "the name of a shader in shaders/, not \"" + shader + "\"");
     }
+    // Its directives and includes are read now, so a broken shader stops the load like any content.
+    ShaderSource::Load(resources.root() / "shaders", shader);
     for (const auto& [name, slot] : textures) {
         if (slot.path.empty() || slot.path == "white" || slot.path == "black" || slot.path == "grey" ||
             slot.path == "normal") {

@@ -71,7 +71,7 @@ TEST_F(LocalPublisherSdkTest, SettingsDeliverRemoteValuesAfterTheDelayAndTimeHou
 
 TEST_F(LocalPublisherSdkTest, BadSettingsNameTheFileAndTheField) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* pointer;
     };
     const Case cases[] = {
@@ -79,19 +79,23 @@ TEST_F(LocalPublisherSdkTest, BadSettingsNameTheFileAndTheField) {
         {R"({"rewardedVideoRedy": true})", "/rewardedVideoRedy"},
         {R"({"remoteValues": {"A": 1}})", "/remoteValues/A"},
         {R"({"remoteValues": [1]})", "/remoteValues"},
-        {R"({"interstitialSeconds": 1,})", ""},
+        {R"({"interstitialSeconds": 1,})", "line 1, column 27"},
+        {R"({"interstitialSeconds": 1e400})", ""},
+        {R"({"interstitialSeconds": 1e308})", "/interstitialSeconds"},
+        {"// a comment is fine, the nesting is not\n{\"remoteValues\": " + std::string(100000, '[') + "}", ""},
     };
     for (const Case& c : cases) {
         const auto file = Write(c.text);
         try {
             LocalPublisherSettings::Read(file);
-            ADD_FAILURE() << c.text;
+            ADD_FAILURE() << c.text.substr(0, 60);
         } catch (const engine::LoadError& e) {
-            EXPECT_EQ(e.file, file.string()) << c.text;
-            EXPECT_EQ(e.pointer, c.pointer) << c.text;
+            EXPECT_EQ(e.file, file.string()) << c.text.substr(0, 60);
+            EXPECT_EQ(e.pointer, c.pointer) << c.text.substr(0, 60);
         }
     }
     EXPECT_THROW(LocalPublisherSettings::Read(_folder / "missing.json"), engine::LoadError);
+    EXPECT_THROW(LocalPublisherSettings::Read(_folder), engine::LoadError);
 }
 
 TEST_F(LocalPublisherSdkTest, AnalyticsAreAppendedAsJsonLines) {
