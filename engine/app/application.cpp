@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include "engine/app/loaded_libraries.h"
 #include "engine/app/screen.h"
 #include "engine/app/script.h"
 #include "engine/app/window.h"
@@ -161,6 +162,10 @@ void Application::RunRealTime() {
     _window = Window::Open("wirecity", _options.windowWidth, _options.windowHeight, error);
     if (!_window) throw WindowError(error);
     _pipeline = std::make_unique<RenderPipeline>(_resources.root());
+#ifdef WIRECITY_SANITIZE
+    // The leak checker then names the driver's frames at exit and skips them by library.
+    PinLoadedLibraries();
+#endif
     Input::OpenSensors();
     Screen::Set(_window->width(), _window->height());
     _loop.pollInput = [this] {

@@ -149,9 +149,9 @@ TEST_F(ScriptedRun, ScreenshotsOfTheMenuTheSettingsAndTheQuitPrompt) {
                                "\nat 2.5s screenshot " + shot("settings.png") +
                                "\nat 3s key 27\nat 3.5s key 27"
                                "\nat 4s screenshot " + shot("quit.png") + "\nat 4.5s quit\n");
-    // The graphics driver unloads itself at exit with allocations the leak checker cannot name;
-    // the headless runs above check the game's own memory.
-    const GameRun run = RunGame(Arguments(script, "--scene Main --windowed 270x480"), "LSAN_OPTIONS=detect_leaks=0");
+    // Leaks are checked here too: the game keeps the graphics driver loaded in sanitizer builds,
+    // so the suppressions can name its allocations.
+    const GameRun run = RunGame(Arguments(script, "--scene Main --windowed 270x480"));
     if (run.status == 1 && run.output.find("No window") != std::string::npos) GTEST_SKIP() << run.output;
     ASSERT_EQ(run.status, 0) << run.output;
     for (const char* name : {"menu.png", "settings.png", "quit.png"}) {
