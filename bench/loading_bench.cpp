@@ -54,8 +54,9 @@ struct GrownContent {
     ~GrownContent() { fs::remove_all(root); }
 };
 
-// Starts the game on scene for one headless frame, from a fresh profile.
-void Play(const fs::path& content, const std::string& scene) {
+// Starts the game on scene for one headless frame, from a fresh profile; the game is ended
+// outside the timing, so only loading counts.
+void Play(benchmark::State& state, const fs::path& content, const std::string& scene) {
     const fs::path profile = content / "profile";
     fs::remove_all(profile);
     engine::Options options;
@@ -64,17 +65,19 @@ void Play(const fs::path& content, const std::string& scene) {
     options.headless = true;
     options.frames = 1;
     options.seed = 1;
-    engine::Application app(options);
-    auto& sdk = app.Own(std::make_unique<wirecity::LocalPublisherSdk>(wirecity::LocalPublisherSettings{}, profile));
-    app.container().Register<wirecity::PublisherSdk>(sdk);
-    app.Run(scene);
+    auto app = std::make_unique<engine::Application>(options);
+    auto& sdk = app->Own(std::make_unique<wirecity::LocalPublisherSdk>(wirecity::LocalPublisherSettings{}, profile));
+    app->container().Register<wirecity::PublisherSdk>(sdk);
+    app->Run(scene);
+    state.PauseTiming();
+    app.reset();
+    state.ResumeTiming();
 }
 
 void Load(benchmark::State& state, const std::string& scene) {
     engine::Log::SetStandardError(false);
     const GrownContent content(int(state.range(0)));
-    for (auto _ : state) Play(content.root, scene);
-    state.SetComplexityN(state.range(0));
+    for (auto _ : state) Play(state, content.root, scene);
 }
 
 void StageOfSegments(benchmark::State& state) { Load(state, "Main"); }

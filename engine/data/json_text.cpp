@@ -15,17 +15,44 @@ std::string LineAndColumn(std::string_view text, size_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-nlohmann::json ParseJsonText(std::string_view text, const std::string& file) {
-    const auto limitDepth = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-        const bool opens = event == nlohmann::json::parse_event_t::object_start ||
-                           event == nlohmann::json::parse_event_t::array_start;
-        if (opens && depth >= kMaxJsonDepth) {
-            throw LoadError(file, "", "lists and objects nested at most " + std::to_string(kMaxJsonDepth) + " deep");
+namespace {
+
+// Where the text first opens a list or object deeper than kMaxJsonDepth, or npos. Strings and
+// comments are skipped; nlohmann's own parser reports anything else that is wrong.
+size_t TooDeepAt(std::string_view text) {
+    int depth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                if (text[i] == '\\') ++i;
+            }
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            while (i < text.size() && text[i] != '\n') ++i;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            const size_t end = text.find("*/", i + 2);
+            if (end == std::string_view::npos) return std::string_view::npos;
+            i = end + 1;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
         }
-        return true;
-    };
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+nlohmann::json ParseJsonText(std::string_view text, const std::string& file) {
+    // Checked before parsing: nlohmann's parser with a callback would cap the depth too, but it
+    // rescans a list for every object it ends, which grows with the square of the list.
+    if (const size_t deep = TooDeepAt(text); deep != std::string_view::npos) {
+        throw LoadError(file, LineAndColumn(text, deep),
+                        "lists and objects nested at most " + std::to_string(kMaxJsonDepth) + " deep");
+    }
     try {
-        return nlohmann::json::parse(text.begin(), text.end(), limitDepth, true, true);
+        return nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
     } catch (const nlohmann::json::parse_error& error) {
         // nlohmann's byte is one past the offending character.
         const size_t offset = error.byte > 0 ? error.byte - 1 : 0;

@@ -178,6 +178,10 @@ void TemplateInstancer::AddComponents(Node& node, const json& list, const std::s
 
 void TemplateInstancer::AddChildren(Node& node, const json& list, const std::string& file, const std::string& pointer) {
     if (!list.is_array()) throw LoadError(file, pointer, "a list of nodes");
+    // Counted before building, so an absurd list is refused at once.
+    if (list.size() > size_t(kMaxNodes - _nodes)) {
+        throw LoadError(file, pointer, "at most " + std::to_string(kMaxNodes) + " nodes in one instance, templates included");
+    }
     for (size_t i = 0; i < list.size(); ++i) {
         BuildNode(list[i], file, pointer + "/" + std::to_string(i), node, "Node");
     }

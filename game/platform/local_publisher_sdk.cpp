@@ -139,7 +139,8 @@ void LocalPublisherSdk::Report(std::string_view kind, std::string_view name, con
     if (missionNumber) line["mission"] = *missionNumber;
     std::ofstream out(_analyticsFile, std::ios::app);
     if (!out) {
-        engine::Log::Warning("PublisherSdk: cannot append to " + _analyticsFile.string());
+        if (!_analyticsFailureReported) engine::Log::Warning("PublisherSdk: cannot append to " + _analyticsFile.string());
+        _analyticsFailureReported = true;
         return;
     }
     out << line.dump() << '\n';

@@ -88,7 +88,9 @@ TEST(Resources, RefusesWhatWouldRunAwayOrCannotBeHeld) {
         const char* pointer;
         const char* expected;
     } const cases[] = {
-        {"deep", R"({"type": "Material", "shader": "a", "floats": )" + deep + "}", "", "nested at most 200 deep"},
+        {"deep", R"({"type": "Material", "shader": "a", "floats": )" + deep + "}", "line 1, column 246", "nested at most 200 deep"},
+        {"bracketsInText", R"({"type": "Material", "shader": "a", /* [[[[ */ "note": ")" + std::string(300, '[') + R"("})",
+         "/note", "a known field"},
         {"huge", R"({"type": "Material", "shader": "a", "floats": {"_Rad": 1e400}})", "", "number overflow"},
         {"wide", R"({"type": "Material", "shader": "a", "floats": {"_Rad": 1e308}})", "/floats/_Rad", "finite number"},
         {"edge", R"({"type": "Material", "shader": "a", "floats": {"_Rad": -3.5e38}})", "/floats/_Rad", "finite number"},
