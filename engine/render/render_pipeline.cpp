@@ -16,6 +16,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/font.h"
+#include "engine/scene/resources.h"
 #include "engine/render/text_mesh.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -279,7 +280,7 @@ unsigned RenderPipeline::GetTexture(std::string_view path) {
     if (path == "white" || path == "black" || path == "grey" || path == "normal") {
         const uint8_t v = path == "white" ? 255 : path == "black" ? 0 : 128;
         pixels = {v, v, v, 255};
-    } else if (std::string_view(path).find("..") != std::string_view::npos) {
+    } else if (!Resources::IsInside(path)) {
         Log::Error("Texture not loaded: " + std::string(path) + " leaves the content folder");
         w = h = 1;
         pixels = {255, 0, 255, 255};
