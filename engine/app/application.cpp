@@ -162,6 +162,16 @@ void Application::RunRealTime() {
     _window = Window::Open("wirecity", _options.windowWidth, _options.windowHeight, error);
     if (!_window) throw WindowError(error);
     _pipeline = std::make_unique<RenderPipeline>(_resources.root());
+    // Every shader is compiled before the first frame: one that does not is a load fault like
+    // any other, not a blank screen. The compiler's own words are in the log.
+    if (std::error_code missing; std::filesystem::is_directory(_resources.root() / "shaders", missing)) {
+        const std::vector<std::string> failures = _pipeline->CompileAllShaders();
+        if (!failures.empty()) {
+            const std::string& first = failures.front();
+            const std::string name = first.substr(0, first.find_first_of("|#:"));
+            throw LoadError("shaders/" + name + ".glsl", "", "GLSL that compiles (" + first + ", see the log)");
+        }
+    }
 #ifdef WIRECITY_SANITIZE
     // The leak checker then names the driver's frames at exit and skips them by library.
     PinLoadedLibraries();

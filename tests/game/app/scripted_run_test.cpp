@@ -163,5 +163,18 @@ TEST_F(ScriptedRun, ScreenshotsOfTheMenuTheSettingsAndTheQuitPrompt) {
     EXPECT_THAT(Trace(), Not(HasSubstr("StagesController.StageFinished")));
 }
 
+TEST_F(ScriptedRun, AShaderThatDoesNotCompileStopsTheWindowedRunNamingIt) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const std::filesystem::path content = _temp.path / "content";
+    std::filesystem::copy(std::filesystem::path(WIRECITY_SOURCE_DIR) / "content", content,
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(content / "shaders/blit.glsl", std::ios::app) << "\nthis is not GLSL\n";
+    const GameRun run = RunGame("--windowed 270x480 --frames 5 --profile " + (_temp.path / "profile").string() +
+                                " --content " + content.string());
+    if (run.status == 1 && run.output.find("No window") != std::string::npos) GTEST_SKIP() << run.output;
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("shaders/blit.glsl: /: GLSL that compiles"));
+}
+
 }  // namespace
 }  // namespace wirecity
