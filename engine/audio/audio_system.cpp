@@ -74,6 +74,10 @@ void AudioSystem::SetVolume(AudioBus bus, float volume) {
 }
 
 AudioSystem::Voice AudioSystem::Play(const AudioClip& clip, AudioBus bus, float volume, bool loop) {
+    if (onPlay) {
+        const Bus& b = _buses[Index(bus)];
+        onPlay(clip, bus, b.muted ? 0.0f : std::clamp(volume, 0.0f, 1.0f) * b.volume, loop);
+    }
     if (!_open || clip.samples().empty()) return {};
     Mix_Chunk* chunk = ChunkOf(clip);
     if (!chunk) return {};

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,8 +14,7 @@ namespace engine {
 class AudioClip;
 
 // Which global switch a sound answers to: the music's or the sound effects'.
-enum class AudioBus { Sound, Music };
-ENGINE_ENUM_MEMBERS(AudioBus, {"Sound", 0}, {"Music", 1})
+ENGINE_ENUM(AudioBus, Sound, Music)
 
 // The sound device through SDL2_mixer, and the global mute and volume of music and sound.
 // Closed (headless, or no device), it plays nothing and every call still works: silence.
@@ -47,6 +47,9 @@ public:
     // Plays clip once or looped at volume (0..1, before the bus's switches). An empty voice when
     // closed or when every channel is busy: that sound is dropped.
     Voice Play(const AudioClip& clip, AudioBus bus, float volume, bool loop);
+    // Told of every sound started, open or closed, with the volume it would reach the speaker at:
+    // how a headless run shows what it would have played.
+    std::function<void(const AudioClip& clip, AudioBus bus, float volume, bool loop)> onPlay;
     void SetVolume(Voice voice, float volume);
     void Stop(Voice voice);
     bool IsPlaying(Voice voice) const;

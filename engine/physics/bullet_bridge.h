@@ -1,10 +1,15 @@
 #pragma once
 // Internal to engine/physics: conversions and the record every Bullet object points to.
+#include <type_traits>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/math.h"
+
+// Poses cross to glm's floats as they are, and the rope solver works on Bullet's vectors four
+// floats at a time: a Bullet built with double precision would be read wrongly.
+static_assert(std::is_same_v<btScalar, float>, "the physics needs a single precision Bullet");
 
 namespace engine {
 

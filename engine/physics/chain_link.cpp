@@ -32,10 +32,7 @@ ChainLinkConstraint::ChainLinkConstraint(btRigidBody& a, btRigidBody& b, const b
       _sinHalfTwistNear(_twistFree ? btScalar(1) : btSin(0.5f * NearLimit(twistLimit))),
       _linearErp(kLinkErp) {}
 
-void ChainLinkConstraint::getInfo1(btConstraintInfo1* info) {
-    // Bullet gets no rows: the world's solver takes the pivot and the limits itself.
-    info->m_numConstraintRows = 0;
-    info->nub = 0;
+void ChainLinkConstraint::Measure() {
     const btTransform& bodyA = m_rbA.getCenterOfMassTransform();
     const btTransform& bodyB = m_rbB.getCenterOfMassTransform();
     _armA = bodyA.getBasis() * _frameA.getOrigin();
@@ -68,7 +65,36 @@ void ChainLinkConstraint::getInfo1(btConstraintInfo1* info) {
     }
 }
 
-void ChainLinkConstraint::getInfo2(btConstraintInfo2*) {}
+void ChainLinkConstraint::getInfo1(btConstraintInfo1* info) {
+    Measure();
+    info->m_numConstraintRows = 3 + _limitCount;
+    info->nub = 3;  // the pivot's rows have no bounds
+}
+
+void ChainLinkConstraint::getInfo2(btConstraintInfo2* info) {
+    const int skip = info->rowskip;
+    const auto row = [skip](btScalar* rows, int i) { return reinterpret_cast<btVector3*>(rows + i * skip); };
+    // The pivot: J v = (v_a + w_a x r_a) - (v_b + w_b x r_b), the velocity of a's pivot from b's,
+    // driven towards the Baumgarte share of the gap.
+    for (int i = 0; i < 3; ++i) {
+        info->m_J1linearAxis[i * skip + i] = 1;
+        info->m_J2linearAxis[i * skip + i] = -1;
+        info->m_constraintError[i * skip] = info->fps * _linearErp * _gap[i];
+    }
+    (-_armA).getSkewSymmetricMatrix(row(info->m_J1angularAxis, 0), row(info->m_J1angularAxis, 1),
+                                    row(info->m_J1angularAxis, 2));
+    _armB.getSkewSymmetricMatrix(row(info->m_J2angularAxis, 0), row(info->m_J2angularAxis, 1),
+                                 row(info->m_J2angularAxis, 2));
+    // Each limit: J v = n . (w_a - w_b), bounded below by zero so its impulse only pushes.
+    for (int i = 0; i < _limitCount; ++i) {
+        const int r = 3 + i;
+        *row(info->m_J1angularAxis, r) = _limits[i].axis;
+        *row(info->m_J2angularAxis, r) = -_limits[i].axis;
+        info->m_constraintError[r * skip] = limitVelocity(i, info->fps);
+        info->m_lowerLimit[r * skip] = 0;
+        info->m_upperLimit[r * skip] = SIMD_INFINITY;
+    }
+}
 
 btScalar ChainLinkConstraint::limitVelocity(int i, btScalar fps) const {
     // A passed limit is pushed back by a share of the overshoot; one not yet reached lets the

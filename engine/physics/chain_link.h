@@ -6,9 +6,13 @@ namespace engine {
 
 // Ball and socket with a round swing cone and a twist range, about the x axes of a frame on
 // each body. Bullet's cone twist does the same with an elliptic cone and works its angles out
-// twice a step. A rope has many links, so this one works them out once a step and leaves the
-// solving to the world's solver (ConstraintSolver), which takes a whole chain of pivots at once
-// and each limit together with its link's pivot. Bullet's own solver would leave it loose.
+// twice a step; a rope has many links, so this one works them out once a step (Measure).
+//
+// Under Bullet's own solver it is an ordinary constraint: three Jacobian rows for the pivot,
+// as Bullet's point to point constraint has, and one unilateral angular row for each limit
+// passed or about to be, solved row by row with the rest. The rope solver (ConstraintSolver)
+// takes the links away from Bullet's rows and solves a whole chain of pivots at once, and each
+// limit together with its link's pivot.
 class ChainLinkConstraint final : public btTypedConstraint {
 public:
     // Limits in radians; an infinite one leaves that motion free.
@@ -22,20 +26,23 @@ public:
                                                                       : nullptr;
     }
 
-    // Bullet calls getInfo1 once a step before solving; what it works out holds for that step.
+    // Works out the arms, the gap and the limits in reach as the bodies stand; what it finds
+    // holds for the step. Bullet's solver asks through getInfo1, the rope solver directly.
+    void Measure();
+
     void getInfo1(btConstraintInfo1* info) override;
     void getInfo2(btConstraintInfo2* info) override;
     void setParam(int num, btScalar value, int axis) override;
     btScalar getParam(int num, int axis) const override;
 
     // From each body's centre to the pivot, in world space, and how far the pivot on b is
-    // from the one on a, as the bodies stood in the last getInfo1.
+    // from the one on a, as the bodies stood in the last Measure.
     const btVector3& armA() const { return _armA; }
     const btVector3& armB() const { return _armB; }
     const btVector3& gap() const { return _gap; }
-    // The share of the gap the pivots close in a step.
+    // The Baumgarte factor of the pivot: the share of the gap its velocity target closes in a step.
     btScalar linearErp() const { return _linearErp; }
-    // The limits passed or about to be, as the bodies stood in the last getInfo1: each pushes
+    // The limits passed or about to be, as the bodies stood in the last Measure: each pushes
     // a's turn relative to b along its axis, never pulls, and wants that turn to be at least
     // its limit velocity.
     int limitCount() const { return _limitCount; }

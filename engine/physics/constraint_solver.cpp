@@ -12,7 +12,9 @@ namespace engine {
 namespace {
 
 #if defined(__SSE2__)
-// The solver's innermost step, one row of a joint or contact, on SSE. Bullet ships it only for
+// The solver's innermost step, one row of a joint or contact, on SSE: the projected Gauss-Seidel
+// update delta = (rhs - cfm lambda - J v) / (J M^-1 J^T), with lambda clamped to its bounds
+// (m_jacDiagABInv is the row's effective mass). Bullet ships it only for
 // builds that turn SSE on, which the system library does not. Same sums as Bullet's own rows,
 // in a different order.
 __m128 Load(const btVector3& v) { return _mm_loadu_ps(v.m_floats); }
@@ -139,21 +141,30 @@ btScalar ConstraintSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodi
                                                         btPersistentManifold** manifolds, int numManifolds,
                                                         btTypedConstraint** constraints, int numConstraints,
                                                         const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+    // Bullet's rows are for every constraint but the chain links, which are solved here.
+    _rowConstraints.clear();
+    _chainConstraints.clear();
+    for (int i = 0; i < numConstraints; ++i) {
+        ChainLinkConstraint* link = ChainLinkConstraint::From(constraints[i]);
+        if (link) _chainConstraints.push_back(link);
+        else _rowConstraints.push_back(constraints[i]);
+    }
     const btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
-        bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+        bodies, numBodies, manifolds, numManifolds, _rowConstraints.data(), int(_rowConstraints.size()), info,
+        debugDrawer);
 #if defined(__SSE2__)
     // Bullet picks its own rows whenever the solver mode changes, which it checks in setup.
     m_resolveSingleConstraintRowGeneric = &SolveRow<true>;
     m_resolveSingleConstraintRowLowerLimit = &SolveRow<false>;
 #endif
-    BuildChains(constraints, numConstraints, info);
+    BuildChains(info);
     if (!(info.m_solverMode & SOLVER_RANDMIZE_ORDER)) InterleaveChains();
     return result;
 }
 
 btScalar ConstraintSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                                 btPersistentManifold** manifolds, int numManifolds,
-                                                btTypedConstraint** constraints, int numConstraints,
+                                                btTypedConstraint** /*constraints*/, int /*numConstraints*/,
                                                 const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
     // Chains first: a contact or another joint then has the last word in each pass, as it
     // would among Bullet's rows, and the next pass carries its pull along the chain.
@@ -162,8 +173,8 @@ btScalar ConstraintSolver::solveSingleIteration(int iteration, btCollisionObject
                        m_tmpSolverContactRollingFrictionConstraintPool.size() == 0;
     const btScalar rows = plain ? SolveRows(iteration, info)
                                 : btSequentialImpulseConstraintSolver::solveSingleIteration(
-                                      iteration, bodies, numBodies, manifolds, numManifolds, constraints,
-                                      numConstraints, info, debugDrawer);
+                                      iteration, bodies, numBodies, manifolds, numManifolds, _rowConstraints.data(),
+                                      int(_rowConstraints.size()), info, debugDrawer);
     return std::max(rows, chains);
 }
 
@@ -217,14 +228,14 @@ btScalar ConstraintSolver::SolveRows(int iteration, const btContactSolverInfo& i
 
 // ---- chains -------------------------------------------------------------------------------
 
-void ConstraintSolver::BuildChains(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) {
+void ConstraintSolver::BuildChains(const btContactSolverInfo& info) {
     _found.clear();
     _links.clear();
     _chainEnds.clear();
     _limits.clear();
-    for (int i = 0; i < numConstraints; ++i) {
-        ChainLinkConstraint* constraint = ChainLinkConstraint::From(constraints[i]);
-        if (!constraint || !constraint->isEnabled()) continue;
+    for (ChainLinkConstraint* constraint : _chainConstraints) {
+        if (!constraint->isEnabled()) continue;
+        constraint->Measure();
         Ends link;
         link.constraint = constraint;
         link.bodyA = getOrInitSolverBody(constraint->getRigidBodyA(), info.m_timeStep);
@@ -403,7 +414,8 @@ void ConstraintSolver::AddLimits(int index, const Columns& pivotBlock, btScalar 
     }
 }
 
-// One exact solve of every chain's pivots against the velocities as they stand.
+// One exact solve of every chain's pivots against the velocities as they stand: forward and back
+// substitution through the factored block tridiagonal system.
 btScalar ConstraintSolver::SolveChains() {
     // A body that does not move keeps no change of speed, and a link gives it none: both its
     // ends can be read and written alike.
@@ -443,9 +455,10 @@ btScalar ConstraintSolver::SolveChains() {
     return residual;
 }
 
-// The limits' share of a block's solve: pushes that give the sought turns, none of which may
-// take a limit's impulse over the step below zero. With two limits, a limit the pair would
-// have pulling is let go and the other solved alone.
+// The limits' share of a block's solve, a linear complementarity problem of at most two rows
+// solved directly: pushes that give the sought turns, none of which may take a limit's
+// accumulated impulse below zero. With two limits, a limit the pair would have pulling is let
+// go and the other solved alone.
 void ConstraintSolver::LimitPushes(const LimitBlock& block, const btScalar sought[2], btScalar push[2]) {
     const auto alone = [&](int i, btScalar other) {
         const btScalar rest = sought[i] - block.reduced[i][1 - i] * other;

@@ -8,13 +8,24 @@ namespace engine {
 
 class ChainLinkConstraint;
 
-// Bullet's sequential impulse solver, with changes for ropes. The pivots of chain links that
-// follow one another through bodies they share are solved as one chain, exactly, in each pass:
-// their equations make a block tridiagonal system that is factored once a step and solved in
-// time linear in the links. Solving links one row at a time instead spreads a pull along a
-// chain by one link a pass, so a long chain needs many passes to stay taut. A link's limits are
-// solved together with its own pivot, so stopping a swing does not pull the link apart.
-// Contacts and other joints are solved a row at a time as in Bullet, on SSE.
+// Bullet's sequential impulse solver (projected Gauss-Seidel on velocity-level constraints with
+// Baumgarte stabilisation), with changes for ropes. In the literature's terms:
+// - A chain link's pivot is three bilateral Jacobian rows, J = [I, -[r_a]x, -I, [r_b]x]. The
+//   pivots of links that follow one another through bodies they share are solved as one chain,
+//   exactly, in each Gauss-Seidel pass: the chain's system J M^-1 J^T lambda = b is block
+//   tridiagonal (3x3 blocks: each diagonal block a pivot's effective mass inverse, each
+//   off-diagonal one the coupling through a shared body), is factored once a step by block
+//   elimination and is solved by forward and back substitution in time linear in the links
+//   (Baraff's linear-time method for acyclic articulations, on a path). Solving the links a row
+//   at a time instead spreads a pull along a chain by one link a pass, so a long chain needs many
+//   passes to stay taut.
+// - A link's limits are unilateral angular rows solved together with its own pivot as one block:
+//   the pivot is eliminated (a Schur complement), which leaves a system of at most 2x2 whose
+//   impulses may only push, solved directly. Stopping a swing then does not pull the link apart.
+// - Contacts, friction and other joints are Bullet's rows, solved one at a time after the chains
+//   in each pass, on SSE; Bullet warm starts the contacts from the last step's impulses. The
+//   chains and limits start each step from zero: being exact in each pass, they need no warm
+//   start.
 class ConstraintSolver final : public btSequentialImpulseConstraintSolver {
 public:
     // Four floats worked on at once; the fourth is left unused.
@@ -52,18 +63,19 @@ private:
         btScalar invMassB;
         Lane4 armA;
         Lane4 armB;
-        Columns pointA;  // a body's velocity at its pivot per unit of its turn
+        Columns pointA;  // a body's velocity at its pivot per unit of its turn: -[r]x, its angular Jacobian
         Columns pointB;
-        Columns turnA;   // a body's turn per unit impulse at its pivot
+        Columns turnA;   // a body's turn per unit impulse at its pivot: I^-1 [r]x
         Columns turnB;
-        // The factored chain: this link's block once the links before it are taken out, inverted,
-        // and what carries a solution from this link back to the one before, and its transpose.
+        // The factored chain: this link's diagonal block once the links before it are eliminated,
+        // inverted; what carries a solution from this link back to the one before (the inverse of
+        // the block before times the off-diagonal block), and its transpose.
         Columns inverse;
         Columns carry;
         Columns carryBack;
-        Lane4 bias;     // pivot b's velocity from pivot a's sought, less what they had at the start
-        Lane4 impulse;  // over the step so far
-        Lane4 forward;  // the forward pass's result, for the backward pass
+        Lane4 bias;     // the right-hand side: pivot b's velocity from pivot a's sought, less what they had at the start
+        Lane4 impulse;  // the accumulated impulse over the step so far
+        Lane4 forward;  // the forward substitution's result, for the back substitution
     };
     // A link's limits and its pivot, solved as one small system: eliminating the pivot from it
     // leaves the limits' own block, whose impulses may only push.
@@ -74,8 +86,8 @@ private:
         Lane4 spinA[2];          // a's turn per unit limit impulse
         Lane4 spinB[2];          // b's turn the other way
         Lane4 pivotPerLimit[2];  // the pivot impulse that holds the pivot against a unit limit impulse
-        Columns pivotInverse;    // the link's pivot block alone, inverted
-        btScalar reduced[2][2];  // the limits' block with the pivot eliminated
+        Columns pivotInverse;    // the link's pivot block alone, inverted: its effective mass
+        btScalar reduced[2][2];  // the limits' block with the pivot eliminated: the Schur complement
         btScalar inverseDiagonal[2];
         btScalar pairInverse[2][2];
         btScalar wanted[2];      // limit velocity sought less what it had at the start
@@ -92,7 +104,7 @@ private:
         int end;
     };
 
-    void BuildChains(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info);
+    void BuildChains(const btContactSolverInfo& info);
     int Across(int link, int body) const;
     void WalkChain(int start);
     void FactorChain(int begin, int end, btScalar fps);
@@ -103,7 +115,9 @@ private:
     btScalar SolveRows(int iteration, const btContactSolverInfo& info);
     void InterleaveChains();
 
-    std::vector<Ends> _found;  // the group's links, in constraint order
+    std::vector<btTypedConstraint*> _rowConstraints;      // the group's constraints that Bullet's rows solve
+    std::vector<ChainLinkConstraint*> _chainConstraints;  // and its chain links
+    std::vector<Ends> _found;  // the group's links that move something, in constraint order
     std::vector<bool> _taken;
     std::vector<BodyLinks> _bodyLinks;
     std::vector<Link> _links;  // chain after chain, each from one end to the other

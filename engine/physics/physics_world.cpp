@@ -9,8 +9,10 @@
 
 #include "engine/physics/bullet_bridge.h"
 #include "engine/physics/collider.h"
+#if !WIRECITY_STOCK_PHYSICS
 #include "engine/physics/constraint_solver.h"
 #include "engine/physics/dynamics_world.h"
+#endif
 #include "engine/physics/joint.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/layers.h"
@@ -152,37 +154,68 @@ struct PhysicsWorld::Bullet {
     btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    ConstraintSolver solver;
-    DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    std::unique_ptr<btConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
     PairFilter filter;
     bool aabbsStale = false;
-    int insertsSinceBalance = 0;
 
-    // A row of bodies added one by one (a stage's segments side by side) grows the broadphase
-    // tree into a chain that every insertion walks; rebuilding it now and then keeps loading linear.
-    void Inserted() {
-        if (++insertsSinceBalance < 256) return;
-        insertsSinceBalance = 0;
-        broadphase.m_sets[0].optimizeTopDown(2);
+    Bullet(PhysicsWorld& owner, Solver kind) {
+#if !WIRECITY_STOCK_PHYSICS
+        if (kind == Solver::Rope) {
+            solver = std::make_unique<ConstraintSolver>();
+            world = std::make_unique<DynamicsWorld>(&dispatcher, &broadphase, solver.get(), &configuration);
+        }
+#endif
+        if (!world) {
+            solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+            world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, solver.get(), &configuration);
+        }
+        filter.world = &owner;
+        // Rope links on floors are mostly sphere against box: the direct test costs a third of GJK.
+        boxSphere.m_swapped = true;
+        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+        world->getPairCache()->setOverlapFilterCallback(&filter);
+        // New proxies pair up in the next step's tree-against-tree pass; pairing each one as it is
+        // added walks a tree that a long row of bodies (a stage's segments) grows into a chain.
+        broadphase.m_deferedcollide = true;
+        world->setGravity(ToBt(owner._gravity));
+        // The rope solver's chains and limits hold exactly in each pass, so its passes are for
+        // contacts, which pile up when a rope is dragged across a floor. Bullet's own solver
+        // spreads a pull along a chain by a link a pass and keeps its default of ten.
+        if (kind == Solver::Rope) world->getSolverInfo().m_numIterations = 4;
     }
 };
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : _scene(scene), _bullet(std::make_unique<Bullet>()) {
+std::span<const PhysicsWorld::Solver> PhysicsWorld::Solvers() {
+#if WIRECITY_STOCK_PHYSICS
+    static constexpr Solver kSolvers[] = {Solver::Stock};
+#else
+    static constexpr Solver kSolvers[] = {Solver::Rope, Solver::Stock};
+#endif
+    return kSolvers;
+}
+
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : _scene(scene), _solver(Solvers().front()), _bullet(std::make_unique<Bullet>(*this, _solver)) {
     std::fill(std::begin(_layerMatrix), std::end(_layerMatrix), kAllLayers);
-    _bullet->filter.world = this;
-    // Rope links on floors are mostly sphere against box: the direct test costs a third of GJK.
-    _bullet->boxSphere.m_swapped = true;
-    _bullet->dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &_bullet->sphereBox);
-    _bullet->dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &_bullet->boxSphere);
-    _bullet->world.getPairCache()->setOverlapFilterCallback(&_bullet->filter);
-    // New proxies pair up in the next step's tree-against-tree pass; pairing each one as it is
-    // added walks a tree that a long row of bodies unbalances, so loading grew with its square.
-    _bullet->broadphase.m_deferedcollide = true;
-    _bullet->world.setGravity(ToBt(_gravity));
-    // Chains and their limits hold exactly in each pass; the passes are for contacts, which
-    // pile up when a rope is dragged across a floor.
-    _bullet->world.getSolverInfo().m_numIterations = 4;
     _dt = Time::fixedDeltaTime;
+}
+
+bool PhysicsWorld::UseSolver(Solver solver) {
+    if (solver == _solver) return true;
+    const auto solvers = Solvers();
+    if (std::find(solvers.begin(), solvers.end(), solver) == solvers.end()) {
+        Log::Error("Physics: this build has no rope solver (WIRECITY_STOCK_PHYSICS)");
+        return false;
+    }
+    if (!_bodies.empty() || !_colliders.empty() || !_joints.empty()) {
+        Log::Error("Physics: the solver can change only before anything joins the world");
+        return false;
+    }
+    _bullet = std::make_unique<Bullet>(*this, solver);
+    _solver = solver;
+    return true;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -192,12 +225,12 @@ PhysicsWorld::~PhysicsWorld() {
         joint->_world = nullptr;
     }
     for (Collider* collider : _colliders) {
-        if (collider->_object) _bullet->world.removeCollisionObject(collider->_object.get());
+        if (collider->_object) _bullet->world->removeCollisionObject(collider->_object.get());
         collider->_world = nullptr;
         collider->_owner = nullptr;
     }
     for (RigidBody* body : _bodies) {
-        _bullet->world.removeRigidBody(body->_body.get());
+        _bullet->world->removeRigidBody(body->_body.get());
         body->_world = nullptr;
     }
 }
@@ -235,8 +268,7 @@ void PhysicsWorld::AddBody(RigidBody& body) {
     body._appliedDt = 0.0f;
     body._world = this;
     SyncBody(body);
-    _bullet->world.addRigidBody(&rb);
-    _bullet->Inserted();
+    _bullet->world->addRigidBody(&rb);
     body._shapeDirty = true;
     _bodies.push_back(&body);
     _structureDirty = true;
@@ -248,7 +280,7 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
     for (Joint* joint : _joints) {
         if (joint->_linkedOwn == &body || joint->_linkedOther == &body) DestroyConstraint(*joint);
     }
-    _bullet->world.removeRigidBody(body._body.get());
+    _bullet->world->removeRigidBody(body._body.get());
     for (Collider* collider : _colliders) {
         if (collider->_owner != &body) continue;
         collider->_owner = nullptr;
@@ -286,7 +318,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
     if (collider._object && collider._object->getBroadphaseHandle()) {
-        _bullet->world.removeCollisionObject(collider._object.get());
+        _bullet->world->removeCollisionObject(collider._object.get());
     }
     if (collider._owner) collider._owner->_shapeDirty = true;
     _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), &collider), _colliders.end());
@@ -348,15 +380,15 @@ bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {
 
 void PhysicsWorld::SetGravity(const Vec3& gravity) {
     _gravity = gravity;
-    _bullet->world.setGravity(ToBt(gravity));
+    _bullet->world->setGravity(ToBt(gravity));
     for (RigidBody* body : _bodies) {
         body->_body->setGravity(body->_appliedGravity ? ToBt(gravity) : btVector3(0, 0, 0));
     }
 }
 
-int PhysicsWorld::solverIterations() const { return _bullet->world.getSolverInfo().m_numIterations; }
+int PhysicsWorld::solverIterations() const { return _bullet->world->getSolverInfo().m_numIterations; }
 void PhysicsWorld::SetSolverIterations(int iterations) {
-    _bullet->world.getSolverInfo().m_numIterations = std::max(1, iterations);
+    _bullet->world->getSolverInfo().m_numIterations = std::max(1, iterations);
 }
 
 // ---- the step -----------------------------------------------------------------------------
@@ -365,7 +397,7 @@ void PhysicsWorld::FixedStep(float dt) {
     if (!(dt > 0.0f)) return;
     _dt = dt;
     Sync();
-    _bullet->world.stepSimulation(dt, 0, dt);
+    _bullet->world->stepSimulation(dt, 0, dt);
     WriteBack();
     _bullet->aabbsStale = true;
     CheckBrokenJoints();
@@ -426,7 +458,7 @@ void PhysicsWorld::ResolveOwners() {
         collider->_syncedStamp = 0;  // its pose in its body depends on which body that is
         if (owner && !collider->isTrigger) {
             if (collider->_object && collider->_object->getBroadphaseHandle()) {
-                _bullet->world.removeCollisionObject(collider->_object.get());
+                _bullet->world->removeCollisionObject(collider->_object.get());
             }
             collider->_object.reset();
             collider->_shape.reset();
@@ -507,7 +539,7 @@ void PhysicsWorld::SyncBody(RigidBody& body) {
         }
         body._syncedPosition = position;
         body._syncedRotation = rotation;
-        if (rb.getBroadphaseHandle()) _bullet->world.updateSingleAabb(&rb);
+        if (rb.getBroadphaseHandle()) _bullet->world->updateSingleAabb(&rb);
     }
 }
 
@@ -547,7 +579,7 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
             collider._syncedPosition = position;
             collider._syncedRotation = rotation;
             collider._object->setWorldTransform(ToBt(position, rotation));
-            _bullet->world.updateSingleAabb(collider._object.get());
+            _bullet->world->updateSingleAabb(collider._object.get());
         }
     }
     if (node.layer() != collider._info->layer) {
@@ -558,7 +590,7 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
 
 void PhysicsWorld::RebuildBodyShape(RigidBody& body) {
     btRigidBody& rb = *body._body;
-    _bullet->world.removeRigidBody(&rb);
+    _bullet->world->removeRigidBody(&rb);
     body._shapes.clear();
     body._compound.reset();
     PhysicsObjectInfo& info = *body._info;
@@ -596,8 +628,7 @@ void PhysicsWorld::RebuildBodyShape(RigidBody& body) {
     body._appliedMass = -1.0f;  // inertia follows the new shape
     body._appliedKinematic = !body.isKinematic;
     SyncBody(body);
-    _bullet->world.addRigidBody(&rb);
-    _bullet->Inserted();
+    _bullet->world->addRigidBody(&rb);
     body._shapeDirty = false;
 }
 
@@ -607,7 +638,7 @@ void PhysicsWorld::RebuildColliderObject(Collider& collider) {
         collider._object = std::make_unique<btCollisionObject>();
         collider._object->setUserPointer(collider._info.get());
     } else if (collider._object->getBroadphaseHandle()) {
-        _bullet->world.removeCollisionObject(collider._object.get());
+        _bullet->world->removeCollisionObject(collider._object.get());
     }
     collider.Describe(node.lossyScale(), collider._key);
     collider._shape = MakeShape(collider._key);
@@ -625,20 +656,17 @@ void PhysicsWorld::RebuildColliderObject(Collider& collider) {
     info.compound = false;
     WorldPoseOf(collider, collider._syncedPosition, collider._syncedRotation);
     object.setWorldTransform(ToBt(collider._syncedPosition, collider._syncedRotation));
-    _bullet->world.addCollisionObject(&object);
-    _bullet->Inserted();
+    _bullet->world->addCollisionObject(&object);
 }
 
 void PhysicsWorld::ReAdd(RigidBody& body) {
-    _bullet->world.removeRigidBody(body._body.get());
-    _bullet->world.addRigidBody(body._body.get());
-    _bullet->Inserted();
+    _bullet->world->removeRigidBody(body._body.get());
+    _bullet->world->addRigidBody(body._body.get());
 }
 
 void PhysicsWorld::ReAdd(Collider& collider) {
-    _bullet->world.removeCollisionObject(collider._object.get());
-    _bullet->world.addCollisionObject(collider._object.get());
-    _bullet->Inserted();
+    _bullet->world->removeCollisionObject(collider._object.get());
+    _bullet->world->addCollisionObject(collider._object.get());
 }
 
 void PhysicsWorld::BuildPendingJoints() {
@@ -698,12 +726,12 @@ void PhysicsWorld::SyncJoint(Joint& joint) {
     joint._constraint->setBreakingImpulseThreshold(std::max(joint.breakForce, 0.0f) * _dt);
     joint._linkedOwn = own;
     joint._linkedOther = other;
-    _bullet->world.addConstraint(joint._constraint.get(), true);
+    _bullet->world->addConstraint(joint._constraint.get(), true);
 }
 
 void PhysicsWorld::DestroyConstraint(Joint& joint) {
     if (!joint._constraint) return;
-    _bullet->world.removeConstraint(joint._constraint.get());
+    _bullet->world->removeConstraint(joint._constraint.get());
     joint._constraint.reset();
     joint._linkedOwn = nullptr;
     joint._linkedOther = nullptr;
@@ -826,7 +854,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
     maxDistance = std::min(maxDistance, 1e6f);
     Sync();
     if (_bullet->aabbsStale) {
-        _bullet->world.updateAabbs();
+        _bullet->world->updateAabbs();
         _bullet->aabbsStale = false;
     }
     const Vec3 unit = direction / length;
@@ -834,7 +862,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
     const btVector3 to = ToBt(origin + unit * maxDistance);
     RayCallback callback;
     callback.mask = layerMask;
-    _bullet->world.rayTest(from, to, callback);
+    _bullet->world->rayTest(from, to, callback);
     if (!callback.collider) return std::nullopt;
     RaycastHit hit;
     hit.distance = callback.m_closestHitFraction * maxDistance;

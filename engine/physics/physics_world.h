@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,19 @@ class PhysicsWorld final : public SceneSystem {
 public:
     static constexpr uint32_t kAllLayers = 0xffffffffu;
 
+    // How a world solves its joints and contacts.
+    enum class Solver {
+        // Bullet's sequential impulses, with each chain of links solved exactly in every pass,
+        // on a world that keeps no islands: taut ropes at a fraction of the cost.
+        Rope,
+        // Bullet's own solver and discrete world, a row at a time: a settling rope stretches far
+        // more, though a rope dragged fast across a floor peaks a little lower.
+        Stock,
+    };
+    // The solvers this build has, the first of them the one a world starts with. A build
+    // configured with WIRECITY_STOCK_PHYSICS has only Stock.
+    static std::span<const Solver> Solvers();
+
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -57,6 +71,11 @@ public:
     // Constraint solver passes per step; more keeps long chains tighter.
     int solverIterations() const;
     void SetSolverIterations(int iterations);
+    Solver solver() const { return _solver; }
+    // Changes the solver of a world that holds nothing yet (no body, collider or joint has been
+    // enabled in its scene), to one this build has, with that solver's passes; otherwise logs
+    // why and changes nothing.
+    bool UseSolver(Solver solver);
 
     // Trigger pairs touching after the last step, for tests and the debug panel.
     size_t triggerPairCount() const { return _pairs.size(); }
@@ -99,6 +118,7 @@ private:
     void SendTrigger(Collider& a, Collider& b, bool enter);
 
     Scene& _scene;
+    Solver _solver;
     std::unique_ptr<Bullet> _bullet;
     std::vector<RigidBody*> _bodies;      // registration order
     std::vector<RigidBody*> _writeOrder;  // parents before children

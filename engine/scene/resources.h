@@ -1,9 +1,11 @@
 #pragma once
 #include <filesystem>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -31,6 +33,10 @@ public:
     static bool IsInside(std::string_view relativeFile);
     // Documents larger than this are refused rather than read.
     static constexpr size_t kMaxFileBytes = size_t(16) << 20;
+    // True while the asset is being loaded, as when an asset it refers to refers back to it.
+    bool IsLoading(std::string_view resourcePath) const {
+        return std::find(_loading.begin(), _loading.end(), resourcePath) != _loading.end();
+    }
 
     // The parsed JSON document of a resource; throws LoadError.
     const nlohmann::json& Json(std::string_view resourcePath);

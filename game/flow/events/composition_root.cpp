@@ -1,10 +1,13 @@
 #include "game/flow/events/composition_root.h"
 
 #include "engine/app/application.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/log.h"
 #include "engine/data/load_error.h"
 #include "game/flow/events/event_trace.h"
+#include "game/flow/events/game_command_line.h"
 #include "game/levels/autoplay.h"
+#include "game/platform/haptics.h"
 #include "game/platform/local_publisher_sdk.h"
 
 namespace wirecity {
@@ -26,9 +29,18 @@ void Compose(engine::Application& app) {
     auto& sdk = app.Own(std::make_unique<LocalPublisherSdk>(std::move(settings), app.profileFolder()));
     app.container().Register<PublisherSdk>(sdk);
     app.onFrame.push_back([&sdk](float seconds) { sdk.Tick(seconds); });
-    if (options.autoplay || options.stages) {
+    auto& haptics = app.Own(std::make_unique<SdlHaptics>());
+    if (!options.headless) haptics.Open();
+    app.container().Register<Haptics>(haptics);
+    if (EventTrace::active()) {
+        app.audio().onPlay = [](const engine::AudioClip& clip, engine::AudioBus bus, float volume, bool loop) {
+            EventTrace::Record("AudioSystem.Play", {TraceText(clip), TraceText(bus), TraceText(volume), TraceText(loop)});
+        };
+    }
+    const GameOptions game = GameOptions::From(options);
+    if (game.autoplay || game.stages) {
         auto& autoplay = app.Own(std::make_unique<Autoplay>(
-            options.autoplay, options.stages, [&app] { app.Quit(); }, [&app] { return app.scenes().current(); }));
+            game.autoplay, game.stages, [&app] { app.Quit(); }, [&app] { return app.scenes().current(); }));
         app.onFrame.push_back([&autoplay](float seconds) { autoplay.Tick(seconds); });
     }
 }
@@ -37,7 +49,7 @@ void Compose(engine::Application& app) {
 
 int RunWirecity(int argc, char** argv) {
     TraceSession trace;
-    return engine::RunApplication(argc, argv, Compose, "Loader");
+    return engine::RunApplication(argc, argv, Compose, "Loader", GameOptions::Declared());
 }
 
 }  // namespace wirecity

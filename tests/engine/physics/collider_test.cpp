@@ -4,7 +4,6 @@
 #include <string>
 
 #include "tests/engine/physics/physics_test_helpers.h"
-#include "tests/support/test_scene.h"
 
 namespace wirecity::testing {
 namespace {
@@ -21,7 +20,7 @@ constexpr float kStep = 0.02f;
 
 // Drops a body built by `build` from y = 3 onto a floor at y = 0 and returns where it rests.
 float RestingHeight(const std::function<void(Node&)>& build) {
-    TestScene t(ContentFolder(), kStep);
+    PhysicsScene t(PhysicsScene::Content(), kStep);
     MakeFloor(t.scene());
     Node& node = MakeNode(t.scene(), "Dropped", {0.0f, 3.0f, 0.0f});
     auto& body = node.AddComponent<RigidBody>();
@@ -76,7 +75,7 @@ TEST(Collider, EachShapeRestsOnTheFloorAtItsSize) {
 }
 
 TEST(Collider, ChildCollidersMoveWithTheBodyAndRaysNameTheChildHit) {
-    TestScene t(ContentFolder(), kStep);
+    PhysicsScene t(PhysicsScene::Content(), kStep);
     Node& node = MakeNode(t.scene(), "Dumbbell", {0.0f, 5.0f, 0.0f});
     auto& body = node.AddComponent<RigidBody>();
     body.useGravity = false;
@@ -99,7 +98,7 @@ TEST(Collider, ChildCollidersMoveWithTheBodyAndRaysNameTheChildHit) {
 }
 
 TEST(Collider, StaticCollidersStandStillAndStopBodies) {
-    TestScene t(ContentFolder(), kStep);
+    PhysicsScene t(PhysicsScene::Content(), kStep);
     Node& wall = MakeNode(t.scene(), "Wall", {2.0f, 0.0f, 0.0f}, "StageBounds");
     wall.AddComponent<BoxCollider>().size = {0.2f, 4.0f, 4.0f};
     RigidBody& ball = MakeBall(t.scene(), "Ball", {0.0f, 0.0f, 0.0f}, 0.25f);
@@ -114,7 +113,7 @@ TEST(Collider, StaticCollidersStandStillAndStopBodies) {
 }
 
 TEST(Collider, RaysSeeTheGameChangingCollidersTheirNodesAndTheirParentsAtOnce) {
-    TestScene t(ContentFolder(), kStep);
+    PhysicsScene t(PhysicsScene::Content(), kStep);
     engine::PhysicsWorld& world = t.scene().System<engine::PhysicsWorld>();
     Node& stand = MakeNode(t.scene(), "Stand", {0.0f, 0.0f, 0.0f});
     Node& wall = MakeNode(t.scene(), "Wall", {3.0f, 0.0f, 0.0f}, "Default", &stand);
@@ -152,7 +151,7 @@ TEST(Collider, RaysSeeTheGameChangingCollidersTheirNodesAndTheirParentsAtOnce) {
 }
 
 TEST(Collider, ATriggerNeverPushes) {
-    TestScene t(ContentFolder(), kStep);
+    PhysicsScene t(PhysicsScene::Content(), kStep);
     BoxCollider& floor = MakeFloor(t.scene());
     floor.isTrigger = true;
     RigidBody& ball = MakeBall(t.scene(), "Ball", {0.0f, 1.0f, 0.0f});
@@ -161,7 +160,7 @@ TEST(Collider, ATriggerNeverPushes) {
 }
 
 TEST(Collider, ShapesFollowChangesToTheirFieldsAndToTheNodesScale) {
-    TestScene t(ContentFolder(), kStep);
+    PhysicsScene t(PhysicsScene::Content(), kStep);
     MakeFloor(t.scene());
     RigidBody& ball = MakeBall(t.scene(), "Ball", {0.0f, 0.5f, 0.0f});
     t.StepSeconds(0.5f);
@@ -175,7 +174,7 @@ TEST(Collider, ShapesFollowChangesToTheirFieldsAndToTheNodesScale) {
 }
 
 TEST(Collider, AColliderMovedUnderABodyBecomesPartOfItsShape) {
-    TestScene t(ContentFolder(), kStep);
+    PhysicsScene t(PhysicsScene::Content(), kStep);
     MakeFloor(t.scene());
     Node& crate = MakeNode(t.scene(), "Crate", {0.0f, 0.5f, 0.0f});
     crate.AddComponent<RigidBody>();
@@ -194,7 +193,7 @@ TEST(Collider, AColliderMovedUnderABodyBecomesPartOfItsShape) {
 }
 
 TEST(Collider, ACollidersRemovalTakesItOutOfItsBodysShape) {
-    TestScene t(ContentFolder(), kStep);
+    PhysicsScene t(PhysicsScene::Content(), kStep);
     MakeFloor(t.scene());
     Node& node = MakeNode(t.scene(), "Stack", {0.0f, 0.5f, 0.0f});
     node.AddComponent<RigidBody>();

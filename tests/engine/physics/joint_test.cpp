@@ -6,7 +6,6 @@
 
 #include "engine/physics/joint.h"
 #include "tests/engine/physics/physics_test_helpers.h"
-#include "tests/support/test_scene.h"
 
 namespace wirecity::testing {
 namespace {
@@ -35,7 +34,7 @@ public:
 
 // A kinematic hook at y = 5 and a dynamic weight hanging 1 below it, not yet linked.
 struct Hanging {
-    TestScene t{ContentFolder(), kStep};
+    PhysicsScene t{PhysicsScene::Content(), kStep};
     RigidBody& hook = MakeBall(t.scene(), "Hook", {0.0f, 5.0f, 0.0f}, 0.1f);
     RigidBody& weight = MakeBall(t.scene(), "Weight", {0.0f, 4.0f, 0.0f}, 0.3f);
     Probe& probe = t.Spawn<Probe>("Probe");
@@ -173,7 +172,7 @@ void SwingAndTwist(const Quat& q, float& swing, float& twist) {
     twist = glm::degrees(2.0f * std::atan2(std::abs(q.y), std::abs(q.w)));
 }
 
-TEST(ChainJoint, AuthoredInATemplateItKeepsTheLinkWithinItsSwingAndTwistLimits) {
+TEST(ChainJoint, AuthoredInATemplateItKeepsTheLinkWithinItsSwingAndTwistLimitsUnderEachSolver) {
     struct Case {
         float swingLimit;  // 180 leaves the swing free when the twist is free too
         float twistLimit;  // 180 leaves the twist free
@@ -182,9 +181,12 @@ TEST(ChainJoint, AuthoredInATemplateItKeepsTheLinkWithinItsSwingAndTwistLimits) 
     constexpr float kSwingPass = 0.5f;
     constexpr float kTwistPass = 0.5f;
     constexpr float kFreeReach = 60.0f;
+    for (const engine::PhysicsWorld::Solver solver : engine::PhysicsWorld::Solvers())
     for (const Case& c : {Case{30.0f, 10.0f}, Case{180.0f, 180.0f}, Case{30.0f, 180.0f}}) {
-        SCOPED_TRACE(::testing::Message() << "swing " << c.swingLimit << ", twist " << c.twistLimit);
-        TestScene t(FixturesFolder(), kStep);
+        SCOPED_TRACE(::testing::Message() << (solver == engine::PhysicsWorld::Solver::Rope ? "rope solver" : "Bullet's solver")
+                                          << ", swing " << c.swingLimit << ", twist " << c.twistLimit);
+        PhysicsScene t(PhysicsScene::Fixtures(), kStep);
+        ASSERT_TRUE(t.physics().UseSolver(solver));
         Node& pendulum = t.Instantiate("physics/pendulum");
         auto& joint = *pendulum.Find("Bob")->GetComponent<ChainJoint>();
         ASSERT_EQ(joint.connectedBody, pendulum.Find("Pivot")->GetComponent<RigidBody>());
@@ -207,7 +209,7 @@ TEST(ChainJoint, AuthoredInATemplateItKeepsTheLinkWithinItsSwingAndTwistLimits) 
             mostTwist = std::max(mostTwist, twist);
             mostStretch = std::max(mostStretch, std::abs(glm::distance(bob.position(), Vec3(0.0f, 2.0f, 0.0f)) - 1.0f));
         }
-        EXPECT_LT(mostStretch, 0.03f) << "the ball and socket holds";
+        EXPECT_LT(mostStretch, TautnessOf(solver).pendulum) << "the ball and socket holds";
         if (c.swingLimit < 180.0f) {
             EXPECT_LE(mostSwing, c.swingLimit + kSwingPass);
             EXPECT_GT(mostSwing, c.swingLimit - 3.0f) << "the push reaches the limit";
@@ -241,7 +243,7 @@ TEST(ChainJoint, BreaksUnderMoreThanItsBreakForce) {
 }
 
 TEST(ChainJoint, NeedsABodyOnItsNode) {
-    TestScene t(ContentFolder(), kStep);
+    PhysicsScene t(PhysicsScene::Content(), kStep);
     Node& loose = MakeNode(t.scene(), "Loose", {0.0f, 1.0f, 0.0f});
     auto& joint = loose.AddComponent<ChainJoint>();
     t.Step(3);

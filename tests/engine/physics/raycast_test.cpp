@@ -5,7 +5,6 @@
 
 #include "engine/scene/layers.h"
 #include "tests/engine/physics/physics_test_helpers.h"
-#include "tests/support/test_scene.h"
 
 namespace wirecity::testing {
 namespace {
@@ -22,7 +21,7 @@ constexpr float kStep = 0.02f;
 // Along +x from the origin: a trigger at 1, an obstacle box at 3, a ground box at 5, a ball
 // body on the cables' layer at 7.
 struct Range {
-    TestScene t{ContentFolder(), kStep};
+    PhysicsScene t{PhysicsScene::Content(), kStep};
     PhysicsWorld& world = t.scene().System<PhysicsWorld>();
 
     Range() {
@@ -114,7 +113,7 @@ TEST(Layers, CollisionMatrixDecidesWhichBodiesMeet) {
         bool restsOnFloor;
     };
     for (const Case& c : {Case{"Cable", false, true}, Case{"Cable", true, false}, Case{"CableTip", true, true}}) {
-        TestScene t(ContentFolder(), kStep);
+        PhysicsScene t(PhysicsScene::Content(), kStep);
         PhysicsWorld& world = t.scene().System<PhysicsWorld>();
         world.SetLayersCollide("Cable", "StageFloor", !c.cableIgnoresFloor);
         EXPECT_EQ(world.LayersCollide(*Layers::IndexOf("StageFloor"), *Layers::IndexOf("Cable")), !c.cableIgnoresFloor);
@@ -126,7 +125,7 @@ TEST(Layers, CollisionMatrixDecidesWhichBodiesMeet) {
 }
 
 TEST(Layers, UnknownLayerNamesChangeNothing) {
-    TestScene t(ContentFolder(), kStep);
+    PhysicsScene t(PhysicsScene::Content(), kStep);
     PhysicsWorld& world = t.scene().System<PhysicsWorld>();
     world.SetLayersCollide("Cable", "NoSuchLayer", false);
     for (int a = 0; a < 32; ++a) {

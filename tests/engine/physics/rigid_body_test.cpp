@@ -4,7 +4,6 @@
 
 #include "engine/core/time.h"
 #include "tests/engine/physics/physics_test_helpers.h"
-#include "tests/support/test_scene.h"
 
 namespace wirecity::testing {
 namespace {
@@ -17,7 +16,7 @@ using engine::Vec3;
 constexpr float kStep = 0.02f;
 
 TEST(RigidBody, FallsUnderGravityAtTheFixedStepWhateverTheFrameTime) {
-    TestScene t(ContentFolder(), 1.0f / 60.0f);
+    PhysicsScene t(PhysicsScene::Content(), 1.0f / 60.0f);
     RigidBody& ball = MakeBall(t.scene(), "Ball", {0.0f, 10.0f, 0.0f});
     t.StepSeconds(1.0f);
     EXPECT_EQ(engine::Time::fixedDeltaTime, kStep);
@@ -29,7 +28,7 @@ TEST(RigidBody, FallsUnderGravityAtTheFixedStepWhateverTheFrameTime) {
 }
 
 TEST(RigidBody, WithoutGravityItKeepsItsPlace) {
-    TestScene t(ContentFolder(), kStep);
+    PhysicsScene t(PhysicsScene::Content(), kStep);
     RigidBody& ball = MakeBall(t.scene(), "Ball", {0.0f, 3.0f, 0.0f});
     ball.useGravity = false;
     t.StepSeconds(1.0f);
@@ -46,7 +45,7 @@ TEST(RigidBody, DragTakesItsShareOfTheSpeedEveryStep) {
     };
     for (const Case& c : {Case{0.0f, 4.0f}, Case{1.0f, 4.0f * std::pow(1.0f - kStep, 50.0f)},
                           Case{5.0f, 4.0f * std::pow(1.0f - 5.0f * kStep, 50.0f)}}) {
-        TestScene t(ContentFolder(), kStep);
+        PhysicsScene t(PhysicsScene::Content(), kStep);
         RigidBody& ball = MakeBall(t.scene(), "Ball", {0.0f, 3.0f, 0.0f});
         ball.useGravity = false;
         ball.drag = c.drag;
@@ -59,7 +58,7 @@ TEST(RigidBody, DragTakesItsShareOfTheSpeedEveryStep) {
 
 TEST(RigidBody, MassDecidesHowMuchAForceSpeedsItUp) {
     for (float mass : {0.5f, 1.0f, 4.0f}) {
-        TestScene t(ContentFolder(), kStep);
+        PhysicsScene t(PhysicsScene::Content(), kStep);
         RigidBody& ball = MakeBall(t.scene(), "Ball", {0.0f, 3.0f, 0.0f});
         ball.useGravity = false;
         ball.mass = mass;
@@ -72,7 +71,7 @@ TEST(RigidBody, MassDecidesHowMuchAForceSpeedsItUp) {
 }
 
 TEST(RigidBody, APoseGivenToTheNodeMovesADynamicBodyThereAtRest) {
-    TestScene t(ContentFolder(), kStep);
+    PhysicsScene t(PhysicsScene::Content(), kStep);
     RigidBody& ball = MakeBall(t.scene(), "Ball", {0.0f, 10.0f, 0.0f});
     ball.useGravity = false;
     t.Step();
@@ -87,7 +86,7 @@ TEST(RigidBody, APoseGivenToTheNodeMovesADynamicBodyThereAtRest) {
 }
 
 TEST(RigidBody, BodiesGoWhereTheGameMovesTheirParent) {
-    TestScene t(ContentFolder(), kStep);
+    PhysicsScene t(PhysicsScene::Content(), kStep);
     Node& holder = MakeNode(t.scene(), "Holder", {0.0f, 10.0f, 0.0f});
     RigidBody& ball = MakeBall(t.scene(), "Ball", {0.0f, 0.0f, 0.0f}, 0.5f, "Default", &holder);
     Node& ballNode = ball.node();
@@ -110,7 +109,7 @@ TEST(RigidBody, BodiesGoWhereTheGameMovesTheirParent) {
 }
 
 TEST(RigidBody, APoseSetWhereTheNodeAlreadyStandsLeavesTheBodyMoving) {
-    TestScene t(ContentFolder(), kStep);
+    PhysicsScene t(PhysicsScene::Content(), kStep);
     Node& holder = MakeNode(t.scene(), "Holder", {1.0f, 2.0f, 3.0f});
     RigidBody& inner = MakeBall(t.scene(), "Inner", {0.0f, 0.0f, 0.0f}, 0.5f, "Default", &holder);
     RigidBody& top = MakeBall(t.scene(), "Top", {5.0f, 0.0f, 0.0f});
@@ -129,7 +128,7 @@ TEST(RigidBody, APoseSetWhereTheNodeAlreadyStandsLeavesTheBodyMoving) {
 }
 
 TEST(RigidBody, ABodyPutUnderAMovingBodyMovesWithItsParent) {
-    TestScene t(ContentFolder(), kStep);
+    PhysicsScene t(PhysicsScene::Content(), kStep);
     RigidBody& rider = MakeBall(t.scene(), "Rider", {3.0f, 5.0f, 0.0f}, 0.25f);  // written before its parent
     rider.useGravity = false;
     RigidBody& faller = MakeBall(t.scene(), "Faller", {0.0f, 20.0f, 0.0f}, 0.25f);
@@ -143,7 +142,7 @@ TEST(RigidBody, ABodyPutUnderAMovingBodyMovesWithItsParent) {
 }
 
 TEST(RigidBody, MadeKinematicMovedAndMadeDynamicAgainWithinAStepItStaysWhereItWasPut) {
-    TestScene t(ContentFolder(), kStep);
+    PhysicsScene t(PhysicsScene::Content(), kStep);
     MakeFloor(t.scene());
     RigidBody& ball = MakeBall(t.scene(), "Ball", {0.0f, 4.0f, 0.0f});
     t.StepSeconds(0.5f);
@@ -163,7 +162,7 @@ TEST(RigidBody, MadeKinematicMovedAndMadeDynamicAgainWithinAStepItStaysWhereItWa
 }
 
 TEST(RigidBody, KinematicBodyMovedByTheGameInFixedStepsPushesDynamicBodies) {
-    TestScene t(ContentFolder(), kStep);
+    PhysicsScene t(PhysicsScene::Content(), kStep);
     MakeFloor(t.scene());
     RigidBody& ball = MakeBall(t.scene(), "Ball", {0.0f, 0.5f, 0.0f});
     engine::Node& pusherNode = MakeNode(t.scene(), "Pusher", {-2.0f, 0.5f, 0.0f});
@@ -181,7 +180,7 @@ TEST(RigidBody, KinematicBodyMovedByTheGameInFixedStepsPushesDynamicBodies) {
 }
 
 TEST(RigidBody, MovedToAnotherLayerItMeetsWhatThatLayerMeets) {
-    TestScene t(ContentFolder(), kStep);
+    PhysicsScene t(PhysicsScene::Content(), kStep);
     t.scene().System<engine::PhysicsWorld>().SetLayersCollide("Cable", "StageFloor", false);
     MakeFloor(t.scene(), 0.0f, "StageFloor");
     auto& ball = MakeBall(t.scene(), "Ball", {0.0f, 1.0f, 0.0f}, 0.5f, "Default");
@@ -193,7 +192,7 @@ TEST(RigidBody, MovedToAnotherLayerItMeetsWhatThatLayerMeets) {
 }
 
 TEST(RigidBody, RemovedFromTheWorldWhileItsNodeIsInactive) {
-    TestScene t(ContentFolder(), kStep);
+    PhysicsScene t(PhysicsScene::Content(), kStep);
     RigidBody& ball = MakeBall(t.scene(), "Ball", {0.0f, 5.0f, 0.0f});
     ball.node().SetActive(false);
     t.StepSeconds(0.5f);
@@ -214,7 +213,7 @@ namespace {
 TEST(RigidBody, AFastBodyStopsAtAThinWallInsteadOfPassingThroughIt) {
     // Each of these moves many times its own size and the wall's thickness in one step.
     for (const float speed : {5.0f, 20.0f, 80.0f}) {
-        TestScene t(ContentFolder(), kStep);
+        PhysicsScene t(PhysicsScene::Content(), kStep);
         engine::Node& wall = MakeNode(t.scene(), "Wall", {1.0f, 0.0f, 0.0f});
         wall.AddComponent<engine::BoxCollider>().size = {0.02f, 4.0f, 4.0f};
         RigidBody& ball = MakeBall(t.scene(), "Ball", {0.0f, 0.0f, 0.0f}, 0.05f);
@@ -227,7 +226,7 @@ TEST(RigidBody, AFastBodyStopsAtAThinWallInsteadOfPassingThroughIt) {
 }
 
 TEST(RigidBody, AWorldTakenDownAfterMoreFastBodiesThanItsContactPoolLeavesNothingBehind) {
-    TestScene t(ContentFolder(), kStep);
+    PhysicsScene t(PhysicsScene::Content(), kStep);
     MakeFloor(t.scene());
     for (int i = 0; i < 4500; ++i) {
         const Vec3 at{float(i % 70) * 0.5f - 17.0f, 0.3f, float(i / 70) * 0.5f - 16.0f};

@@ -5,7 +5,6 @@
 
 #include "engine/physics/joint.h"
 #include "tests/engine/physics/physics_test_helpers.h"
-#include "tests/support/test_scene.h"
 
 namespace wirecity::testing {
 namespace {
@@ -32,39 +31,56 @@ float FastestSpeed(const std::vector<RigidBody*>& bodies) {
     return fastest;
 }
 
-TEST(Rope, DemoRopeOfTwentyBodiesSettlesWithinThreeSecondsAndKeepsItsLength) {
-    TestScene t(ContentFolder(), kStep);
-    Node& demo = t.Instantiate("demo/rope");
-    const std::vector<RigidBody*> bodies = RopeBodies(demo);
-    ASSERT_EQ(bodies.size(), 20u);
-    EXPECT_EQ(bodies[1]->mass, 1.0f);
-    EXPECT_EQ(bodies[1]->drag, 1.0f);
-    const float rest = Length(bodies);
-    const Vec3 endA = bodies.front()->position();
-    const Vec3 endB = bodies.back()->position();
+TEST(Rope, DemoRopeOfTwentyBodiesSettlesWithinThreeSecondsAndKeepsItsLengthUnderEachSolver) {
+    for (const engine::PhysicsWorld::Solver solver : engine::PhysicsWorld::Solvers()) {
+        SCOPED_TRACE(solver == engine::PhysicsWorld::Solver::Rope ? "rope solver" : "Bullet's solver");
+        PhysicsScene t(PhysicsScene::Content(), kStep);
+        ASSERT_TRUE(t.physics().UseSolver(solver));
+        Node& demo = t.Instantiate("demo/rope");
+        const std::vector<RigidBody*> bodies = RopeBodies(demo);
+        ASSERT_EQ(bodies.size(), 20u);
+        EXPECT_EQ(bodies[1]->mass, 1.0f);
+        EXPECT_EQ(bodies[1]->drag, 1.0f);
+        const float rest = Length(bodies);
+        const Vec3 endA = bodies.front()->position();
+        const Vec3 endB = bodies.back()->position();
 
-    float worstStretch = 0.0f;
-    float settledAt = -1.0f;
-    for (int step = 1; step <= 250; ++step) {
-        t.Step();
-        worstStretch = std::max(worstStretch, std::abs(Length(bodies) - rest) / rest);
-        if (settledAt < 0.0f && FastestSpeed(bodies) < 0.02f) settledAt = step * kStep;
-        if (settledAt >= 0.0f && FastestSpeed(bodies) >= 0.02f) settledAt = -1.0f;  // moving again
+        float worstStretch = 0.0f;
+        float settledAt = -1.0f;
+        for (int step = 1; step <= 250; ++step) {
+            t.Step();
+            worstStretch = std::max(worstStretch, std::abs(Length(bodies) - rest) / rest);
+            if (settledAt < 0.0f && FastestSpeed(bodies) < 0.02f) settledAt = step * kStep;
+            if (settledAt >= 0.0f && FastestSpeed(bodies) >= 0.02f) settledAt = -1.0f;  // moving again
+        }
+        EXPECT_GE(settledAt, 0.0f) << "still moving at " << FastestSpeed(bodies);
+        EXPECT_LE(settledAt, 3.0f);
+        EXPECT_LE(worstStretch, TautnessOf(solver).settling);
+        EXPECT_EQ(bodies.front()->position(), endA) << "kinematic ends stay where they are";
+        EXPECT_EQ(bodies.back()->position(), endB);
+        const float lowest = std::min_element(bodies.begin(), bodies.end(), [](RigidBody* a, RigidBody* b) {
+                                 return a->position().y < b->position().y;
+                             })[0]->position().y;
+        EXPECT_LT(lowest, endA.y - 0.3f) << "the rope sags";
     }
-    EXPECT_GE(settledAt, 0.0f) << "still moving at " << FastestSpeed(bodies);
-    EXPECT_LE(settledAt, 3.0f);
-    EXPECT_LE(worstStretch, 0.05f);
-    EXPECT_EQ(bodies.front()->position(), endA) << "kinematic ends stay where they are";
-    EXPECT_EQ(bodies.back()->position(), endB);
-    const float lowest = std::min_element(bodies.begin(), bodies.end(), [](RigidBody* a, RigidBody* b) {
-                             return a->position().y < b->position().y;
-                         })[0]->position().y;
-    EXPECT_LT(lowest, endA.y - 0.3f) << "the rope sags";
+}
+
+TEST(Rope, TheSolverChangesOnlyWhileTheWorldHoldsNothing) {
+    PhysicsScene t(PhysicsScene::Content(), kStep);
+    engine::PhysicsWorld& world = t.physics();
+    const auto solvers = engine::PhysicsWorld::Solvers();
+    EXPECT_EQ(world.solver(), solvers.front()) << "a world starts on the build's first solver";
+    EXPECT_EQ(solvers.back(), engine::PhysicsWorld::Solver::Stock) << "every build has Bullet's own";
+    EXPECT_EQ(world.UseSolver(engine::PhysicsWorld::Solver::Rope), solvers.size() == 2);
+    EXPECT_TRUE(world.UseSolver(engine::PhysicsWorld::Solver::Stock));
+    MakeBall(t.scene(), "Ball", {0.0f, 1.0f, 0.0f});
+    EXPECT_EQ(world.UseSolver(engine::PhysicsWorld::Solver::Rope), false);
+    EXPECT_EQ(world.solver(), engine::PhysicsWorld::Solver::Stock);
 }
 
 // Runs the drag of one kinematic end across the floor; returns every body position at the end.
 std::vector<Vec3> DragRope(float* lowestSeen = nullptr, float* farEndTravel = nullptr) {
-    TestScene t(ContentFolder(), kStep);
+    PhysicsScene t(PhysicsScene::Content(), kStep);
     Node& demo = t.Instantiate("demo/rope");
     demo.Find("Floor")->SetLocalScale({20.0f, 0.2f, 20.0f});
     const std::vector<RigidBody*> bodies = RopeBodies(demo);

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "tests/engine/physics/physics_test_helpers.h"
-#include "tests/support/test_scene.h"
 
 namespace wirecity::testing {
 namespace {
@@ -37,7 +36,7 @@ private:
 // A static trigger box around the origin and whatever the test drops through it.
 struct Zone {
     Lines lines;
-    TestScene t{ContentFolder(), kStep};
+    PhysicsScene t{PhysicsScene::Content(), kStep};
     Node& zone = MakeNode(t.scene(), "Zone", {0.0f, 0.0f, 0.0f});
     BoxCollider& box = zone.AddComponent<BoxCollider>();
 

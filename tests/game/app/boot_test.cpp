@@ -27,9 +27,11 @@ using testing::TempFolder;
 class Boot : public ::testing::Test {
 protected:
 
-    std::string Arguments(const std::string& extra = "") const {
-        return "--headless --profile " + (_folder / "profile").string() + " --frames 400 --trace-events " +
-               (_folder / "t.jsonl").string() + " " + extra;
+    std::vector<std::string> Arguments(std::vector<std::string> extra = {}) const {
+        std::vector<std::string> args = {"--headless", "--profile", (_folder / "profile").string(), "--frames", "400",
+                                         "--trace-events", (_folder / "t.jsonl").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
     }
     TempFolder _temp;
     const std::filesystem::path& _folder = _temp.path;
@@ -68,24 +70,32 @@ TEST_F(Boot, AReturningPlayerSeesTheirStageBuiltAndNotStarted) {
 
 TEST_F(Boot, BadArgumentsAndBrokenContentExitWithTwoAndSayWhy) {
     struct Case {
-        std::string arguments;
+        std::vector<std::string> arguments;
         std::string reason;
     };
     std::filesystem::create_directories(_folder / "content/scenes");
     std::ofstream(_folder / "content/scenes/loader.json") << R"({"name": "Loader", "components": [{"type": "Nope"}]})";
     std::ofstream(_folder / "settings.json") << R"({"rewardedVideoReady": 3})";
     const Case cases[] = {
-        {"--frames many", "--frames"},
-        {"--no-such-option", "--no-such-option"},
-        {Arguments("--content " + (_folder / "content").string()), "loader.json"},
-        {Arguments("--content " + (_folder / "missing").string()), "missing"},
-        {Arguments("--settings " + (_folder / "settings.json").string()), "/rewardedVideoReady"},
+        {{"--frames", "many"}, "--frames"},
+        {{"--no-such-option"}, "--no-such-option"},
+        {Arguments({"--content", (_folder / "content").string()}), "loader.json"},
+        {Arguments({"--content", (_folder / "missing").string()}), "missing"},
+        {Arguments({"--settings", (_folder / "settings.json").string()}), "/rewardedVideoReady"},
     };
     for (const Case& c : cases) {
         const GameRun run = RunGame(c.arguments);
-        EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.output;
-        EXPECT_THAT(run.output, HasSubstr(c.reason)) << c.arguments;
+        EXPECT_EQ(run.status, 2) << c.reason << "\n" << run.output;
+        EXPECT_THAT(run.output, HasSubstr(c.reason));
     }
+}
+
+TEST_F(Boot, ArgumentsReachTheGameAsTheyStandWithoutAShellReadingThem) {
+    const std::filesystem::path profile = _folder / "a profile; touch spoiled";
+    const GameRun run = RunGame({"--headless", "--frames", "1", "--profile", profile.string()});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(profile / "log.txt"));
+    EXPECT_FALSE(std::filesystem::exists("spoiled"));
 }
 
 // A copy of the game's content with one file written over.
@@ -99,32 +109,32 @@ std::filesystem::path ContentWith(const std::filesystem::path& folder, const std
 
 TEST_F(Boot, FaultsThatOnceCrashedOrPlayedOnExitWithTwoNamingTheFile) {
     struct Case {
-        std::string arguments;
+        std::vector<std::string> arguments;
         std::string reason;
     };
     std::filesystem::create_directories(_folder / "a folder");
     std::ofstream(_folder / "huge.json") << R"({"interstitialSeconds": 1e400})";
     const std::string shader = "shaders/standard.glsl";
     const Case cases[] = {
-        {Arguments("--content " + (_folder / std::string(300, 'c')).string()), "a content folder"},
-        {Arguments("--script '" + (_folder / "a folder").string() + "'"), "a script file that can be read"},
-        {Arguments("--settings " + (_folder / "huge.json").string()), "huge.json"},
-        {Arguments("--content " + ContentWith(_folder, "stages/stage01.json",
-                                              R"({"type": "StageConfig", "segmentPaths": ["/etc/passwd"]})").string()),
+        {Arguments({"--content", (_folder / std::string(300, 'c')).string()}), "a content folder"},
+        {Arguments({"--script", (_folder / "a folder").string()}), "a script file that can be read"},
+        {Arguments({"--settings", (_folder / "huge.json").string()}), "huge.json"},
+        {Arguments({"--content", ContentWith(_folder, "stages/stage01.json",
+                                             R"({"type": "StageConfig", "segmentPaths": ["/etc/passwd"]})").string()}),
          "stages/stage01.json: /segmentPaths/0: a segment template inside the content folder"},
-        {Arguments("--content " + ContentWith(_folder, shader, "#include \"standard.glsl\"\n").string()),
+        {Arguments({"--content", ContentWith(_folder, shader, "#include \"standard.glsl\"\n").string()}),
          "no include of \"standard.glsl\" inside itself"},
-        {Arguments("--content " + ContentWith(_folder, shader, "#include \"../x.glsl\"\n").string()),
+        {Arguments({"--content", ContentWith(_folder, shader, "#include \"../x.glsl\"\n").string()}),
          "an include inside shaders/"},
-        {Arguments("--content " + ContentWith(_folder, shader, "").string()), "shaders/standard.glsl: /: GLSL code"},
-        {Arguments("--content " + ContentWith(_folder, "fonts/default.json",
-                                              R"({"type": "Font", "file": "/etc/passwd"})").string()),
+        {Arguments({"--content", ContentWith(_folder, shader, "").string()}), "shaders/standard.glsl: /: GLSL code"},
+        {Arguments({"--content", ContentWith(_folder, "fonts/default.json",
+                                             R"({"type": "Font", "file": "/etc/passwd"})").string()}),
          "fonts/default.json: /file: a file inside the content folder"},
     };
     for (const Case& c : cases) {
         const GameRun run = RunGame(c.arguments);
-        EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.output;
-        EXPECT_THAT(run.output, HasSubstr(c.reason)) << c.arguments;
+        EXPECT_EQ(run.status, 2) << c.reason << "\n" << run.output;
+        EXPECT_THAT(run.output, HasSubstr(c.reason));
     }
 }
 
@@ -144,10 +154,10 @@ TEST_F(Boot, ASecondGameOnTheSameProfileSaysItIsInUse) {
 }
 
 TEST_F(Boot, HelpAndVersionAnswerAndExit) {
-    const GameRun help = RunGame("--help");
+    const GameRun help = RunGame({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_THAT(help.output, HasSubstr("--trace-events"));
-    const GameRun version = RunGame("--version");
+    const GameRun version = RunGame({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_THAT(version.output, HasSubstr(WIRECITY_VERSION));
 }
