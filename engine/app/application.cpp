@@ -162,6 +162,10 @@ void Application::RunRealTime() {
     _window = Window::Open("wirecity", _options.windowWidth, _options.windowHeight, error);
     if (!_window) throw WindowError(error);
     _pipeline = std::make_unique<RenderPipeline>(_resources.root());
+#ifdef WIRECITY_SANITIZE
+    // The leak checker then names the driver's frames at exit and skips them by library.
+    PinLoadedLibraries();
+#endif
     // Every shader is compiled before the first frame: one that does not is a load fault like
     // any other, not a blank screen. The compiler's own words are in the log.
     if (std::error_code missing; std::filesystem::is_directory(_resources.root() / "shaders", missing)) {
@@ -172,10 +176,6 @@ void Application::RunRealTime() {
             throw LoadError("shaders/" + name + ".glsl", "", "GLSL that compiles (" + first + ", see the log)");
         }
     }
-#ifdef WIRECITY_SANITIZE
-    // The leak checker then names the driver's frames at exit and skips them by library.
-    PinLoadedLibraries();
-#endif
     Input::OpenSensors();
     Screen::Set(_window->width(), _window->height());
     _loop.pollInput = [this] {
