@@ -67,6 +67,7 @@ std::string Resources::DisplayName(std::string_view resourcePath) const {
 
 bool Resources::Exists(std::string_view resourcePath) const {
     if (!IsInside(resourcePath)) return false;
+    if (_documents.find(resourcePath) != _documents.end()) return true;  // read already
     std::error_code error;
     return std::filesystem::is_regular_file(FileOf(resourcePath), error);
 }
