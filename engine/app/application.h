@@ -8,6 +8,7 @@
 #include "engine/app/command_line.h"
 #include "engine/app/device.h"
 #include "engine/app/frame_loop.h"
+#include "engine/app/profile_lock.h"
 #include "engine/app/scene_manager.h"
 #include "engine/audio/audio_system.h"
 #include "engine/render/render_stats.h"
@@ -26,7 +27,8 @@ class Window;
 // container, the scenes and the frame loop, driven headless or in a window.
 class Application {
 public:
-    // Prepares the profile (folder, log.txt, profile.db), the seed and the content folder.
+    // Prepares the profile (its lock, log.txt, profile.db), the seed and the content folder;
+    // throws ProfileInUseError when another game plays on the profile.
     explicit Application(Options options);
     ~Application();
     Application(const Application&) = delete;
@@ -78,6 +80,7 @@ private:
 
     Options _options;
     std::filesystem::path _profile;
+    std::unique_ptr<ProfileLock> _lock;
     std::unique_ptr<KeyValueStore> _store;
     Device _device;
     Resources _resources;

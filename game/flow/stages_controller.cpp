@@ -131,9 +131,12 @@ void StagesController::OnSegmentReset(bool) { _stageResolved = false; }
 void StagesController::FinishStageSuccess() {
     if (_stageResolved) return;
     _stageResolved = true;
-    StageFinished.Raise(_currentStageId, true);
-    _currentStageId += 1;
+    // Saved before the result goes out, so a win that anyone heard of survives a kill; the
+    // listeners take the finished stage from the event, not from the controller or the store.
+    const int finished = _currentStageId;
+    _currentStageId = engine::AddSaturating(_currentStageId, 1);
     _store->SetInt(kStageKey, _currentStageId);
+    StageFinished.Raise(finished, true);
 }
 
 void StagesController::FinishStageFailure() {

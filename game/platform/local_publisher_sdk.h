@@ -73,6 +73,7 @@ private:
 
     LocalPublisherSettings _settings;
     std::filesystem::path _analyticsFile;
+    bool _analyticsFailureReported = false;  // a profile that cannot be written says so once
     float _clock = 0.0f;
     bool _remoteFetched = false;
     std::optional<Advert> _advert;

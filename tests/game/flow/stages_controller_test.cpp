@@ -122,6 +122,50 @@ TEST(StagesController, AWinSavesTheNextStageAtOnceAndASecondResultIsIgnored) {
                             "StagesController.RequestStageSpawn(8, stages/s8)"));
 }
 
+// Hears a result and reads what the store holds at that moment.
+struct SavedStageAtResult {
+    engine::KeyValueStore* store = nullptr;
+    std::vector<int> seen;
+    void OnStageFinished(int, bool) { seen.push_back(store->GetInt("Stage", -1)); }
+};
+
+TEST(StagesController, AWinIsSavedBeforeAnyoneHearsOfIt) {
+    StagesFixture f(10, 4);
+    f.Spawn();
+    f.scene.Step();
+    SavedStageAtResult listener{&f.scene.store(), {}};
+    StagesController::StageFinished.Subscribe<&SavedStageAtResult::OnStageFinished>(&listener);
+    SegmentsController::AllSegmentsFinished.Raise();
+    StagesController::StageFinished.Unsubscribe<&SavedStageAtResult::OnStageFinished>(&listener);
+    EXPECT_THAT(listener.seen, ElementsAre(5));
+}
+
+TEST(StagesController, TheSavedStageStopsAtItsLargestAndReadsBackWithinRange) {
+    const int top = std::numeric_limits<int>::max();
+    struct Case {
+        int saved;
+        int spawned;
+        int afterTwoWins;
+    } const cases[] = {{top - 1, top - 1, top}, {top, top, top}, {-5, 0, 2}};
+    for (const Case& c : cases) {
+        TraceCapture trace;
+        StagesFixture f(3, 0);
+        f.scene.store().SetInt("Stage", c.saved);
+        f.Spawn();
+        f.scene.Step();
+        for (int win = 0; win < 2; ++win) {
+            SegmentsController::AllSegmentsFinished.Raise();
+            ContinueButton::RequestNextStage.Raise();
+            f.scene.StepSeconds(0.3f);
+        }
+        EXPECT_EQ(f.scene.store().GetInt("Stage"), c.afterTwoWins) << c.saved;
+        const auto spawns = trace.Texts("StagesController.RequestStageSpawn");
+        ASSERT_FALSE(spawns.empty());
+        EXPECT_EQ(spawns.front().rfind("StagesController.RequestStageSpawn(" + std::to_string(c.spawned) + ",", 0), 0u)
+            << spawns.front();
+    }
+}
+
 TEST(StagesController, ALossKeepsTheStageAndASegmentRestartReopensTheResult) {
     TraceCapture trace;
     StagesFixture f(10, 3);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
 #include "engine/data/load_error.h"
 #include "tests/support/temp_folder.h"
 
@@ -107,7 +108,7 @@ TEST_F(LocalPublisherSdkTest, RewardedReadinessIsAnnouncedAtEveryChange) {
 
 TEST_F(LocalPublisherSdkTest, BadSettingsNameTheFileAndTheField) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* pointer;
     };
     const Case cases[] = {
@@ -115,19 +116,23 @@ TEST_F(LocalPublisherSdkTest, BadSettingsNameTheFileAndTheField) {
         {R"({"rewardedVideoRedy": true})", "/rewardedVideoRedy"},
         {R"({"remoteValues": {"A": 1}})", "/remoteValues/A"},
         {R"({"remoteValues": [1]})", "/remoteValues"},
-        {R"({"interstitialSeconds": 1,})", ""},
+        {R"({"interstitialSeconds": 1,})", "line 1, column 27"},
+        {R"({"interstitialSeconds": 1e400})", ""},
+        {R"({"interstitialSeconds": 1e308})", "/interstitialSeconds"},
+        {"// a comment is fine, the nesting is not\n{\"remoteValues\": " + std::string(100000, '[') + "}", "line 2, column 217"},
     };
     for (const Case& c : cases) {
         const auto file = Write(c.text);
         try {
             LocalPublisherSettings::Read(file);
-            ADD_FAILURE() << c.text;
+            ADD_FAILURE() << c.text.substr(0, 60);
         } catch (const engine::LoadError& e) {
-            EXPECT_EQ(e.file, file.string()) << c.text;
-            EXPECT_EQ(e.pointer, c.pointer) << c.text;
+            EXPECT_EQ(e.file, file.string()) << c.text.substr(0, 60);
+            EXPECT_EQ(e.pointer, c.pointer) << c.text.substr(0, 60);
         }
     }
     EXPECT_THROW(LocalPublisherSettings::Read(_folder / "missing.json"), engine::LoadError);
+    EXPECT_THROW(LocalPublisherSettings::Read(_folder), engine::LoadError);
 }
 
 TEST_F(LocalPublisherSdkTest, AnalyticsAreAppendedAsJsonLines) {
@@ -149,6 +154,14 @@ TEST_F(LocalPublisherSdkTest, AnalyticsAreAppendedAsJsonLines) {
     EXPECT_EQ(lines[1]["name"], "skin_unlocked");
     EXPECT_EQ(lines[1]["parameters"]["skin"], "Cable_2");
     EXPECT_EQ(lines[2]["kind"], "missionCompleted");
+}
+
+TEST_F(LocalPublisherSdkTest, AnalyticsThatCannotBeWrittenSaySoOnce) {
+    engine::LogCapture log;
+    LocalPublisherSdk sdk(LocalPublisherSettings{}, _folder / "no such folder");
+    for (int stage = 0; stage < 3; ++stage) sdk.ReportMissionStarted(stage, {{"stage", stage}});
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("cannot append to"), std::string::npos) << log.lines[0];
 }
 
 }  // namespace
