@@ -76,7 +76,7 @@ void MainFrame(benchmark::State& state, bool won, bool bloom) {
             }
         }
         if (won) {
-            wirecity::Autoplay autoplay(true, std::nullopt, [] {}, [&] { return main.scenes.current(); });
+            wirecity::Autoplay autoplay(true, std::nullopt, [](int) {}, [&] { return main.scenes.current(); });
             for (int i = 0; i < 60 * 20 && autoplay.stagesWon() == 0; ++i) {
                 autoplay.Tick(kFrame);
                 main.loop.Tick(kFrame);

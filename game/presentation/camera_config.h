@@ -3,6 +3,7 @@
 #include "engine/data/asset.h"
 #include "engine/data/field_visitor.h"
 #include "engine/scene/scene.h"
+#include "game/presentation/board_framing.h"
 
 namespace wirecity {
 
@@ -19,7 +20,9 @@ struct CameraFraming {
 };
 
 // The three framings of the gameplay camera (main menu, a segment relative to its position, the
-// neon sign), the sway in front of the sign and the tilt towards the finger.
+// neon sign), the sway in front of the sign and the tilt towards the finger. The segment and main-menu
+// framings back away or slide where the window's shape would cut off part of the board, tips and
+// sockets included, keeping the interface's margins clear.
 class CameraConfig final : public engine::Asset {
 public:
     CameraFraming mainMenu;
@@ -31,6 +34,8 @@ public:
     float neonDisplayAnimationSpeed = 0.5f;
     float maxPitch = 2.0f;
     float maxYaw = 2.0f;
+    float boardPadding = 0.45f;  // metres around each socket, tip, box and source
+    ViewMargins boardMargins{0.04f, 0.04f, 0.11f, 0.21f};
 
     void Reflect(engine::FieldVisitor& v) override {
         ReflectFraming(v, "mainMenu", mainMenu);
@@ -42,6 +47,11 @@ public:
         v("neonDisplayAnimationSpeed", neonDisplayAnimationSpeed);
         v("maxPitch", maxPitch);
         v("maxYaw", maxYaw);
+        v("boardPadding", boardPadding);
+        v("boardMarginLeft", boardMargins.left);
+        v("boardMarginRight", boardMargins.right);
+        v("boardMarginBottom", boardMargins.bottom);
+        v("boardMarginTop", boardMargins.top);
     }
 
 private:

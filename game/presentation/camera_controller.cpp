@@ -15,6 +15,7 @@
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"
+#include "game/presentation/board_framing.h"
 #include "game/presentation/floor_controller.h"
 
 namespace wirecity {
@@ -55,6 +56,7 @@ void CameraController::Awake() {
     _camera = GetComponentInChildren<engine::Camera>(true);
     _cameraTransform = _camera ? &_camera->node() : nullptr;
     StagesController::RequestStageSpawn.Subscribe<&CameraController::OnStageSpawned>(this);
+    SegmentsController::SegmentsSpawned.Subscribe<&CameraController::OnSegmentsSpawned>(this);
     SegmentsController::SegmentStarted.Subscribe<&CameraController::OnSegmentStarted>(this);
     SegmentsController::SegmentFinished.Subscribe<&CameraController::OnSegmentFinished>(this);
     StagesController::StageFinished.Subscribe<&CameraController::OnStageFinished>(this);
@@ -63,6 +65,7 @@ void CameraController::Awake() {
 
 void CameraController::OnDestroy() {
     StagesController::RequestStageSpawn.Unsubscribe<&CameraController::OnStageSpawned>(this);
+    SegmentsController::SegmentsSpawned.Unsubscribe<&CameraController::OnSegmentsSpawned>(this);
     SegmentsController::SegmentStarted.Unsubscribe<&CameraController::OnSegmentStarted>(this);
     SegmentsController::SegmentFinished.Unsubscribe<&CameraController::OnSegmentFinished>(this);
     StagesController::StageFinished.Unsubscribe<&CameraController::OnStageFinished>(this);
@@ -71,11 +74,16 @@ void CameraController::OnDestroy() {
 
 bool CameraController::IsNeonCameraDebug() const { return _store && _store->HasKey("DEBUG_NEONCAMERA"); }
 
-void CameraController::ChooseFraming(const CameraFraming& framing, const engine::Vec3& origin, const char* name) {
-    _targetPosition = origin + framing.position;
-    _targetRotation = engine::QuatFromEulerDegrees(framing.rotation);
+void CameraController::ChooseFraming(const CameraFraming& framing, const engine::Vec3& origin, const char* name,
+                                     bool fitToBoard) {
+    _framingEye = origin + framing.position;
+    _framingRotation = engine::QuatFromEulerDegrees(framing.rotation);
+    _fitToBoard = fitToBoard;
+    _framingChosen = true;
+    _targetRotation = _framingRotation;
     _targetClipping = framing.clipping;
     _targetFOV = framing.fov;
+    _targetPosition = FittedPosition();
     _currentMoveSpeed = framing.moveSpeed;
     _currentRotateSpeed = framing.rotateSpeed;
     _currentFOVChangeSpeed = framing.fovChangeSpeed;
@@ -83,12 +91,21 @@ void CameraController::ChooseFraming(const CameraFraming& framing, const engine:
     FramingChosen.Raise(name);
 }
 
+// The eye of the framing, backed away or slid just enough that the board fits the window as it is
+// now, seen through the field of view the camera heads for.
+engine::Vec3 CameraController::FittedPosition() const {
+    if (!_fitToBoard || !_camera || !_config) return _framingEye;
+    const float aspect = _camera->aspect();
+    return FitEyeToPoints(_boardPoints, _framingRotation, FitFieldOfView(_targetFOV, aspect), aspect,
+                          _config->boardMargins, _framingEye);
+}
+
 void CameraController::ChangeCameraSettingsToMainMenu() {
-    if (_config) ChooseFraming(_config->mainMenu, engine::Vec3(0.0f), "MainMenu");
+    if (_config) ChooseFraming(_config->mainMenu, engine::Vec3(0.0f), "MainMenu", true);
 }
 
 void CameraController::ChangeCameraSettingsToNeon() {
-    if (_config) ChooseFraming(_config->neon, engine::Vec3(0.0f), "Neon");
+    if (_config) ChooseFraming(_config->neon, engine::Vec3(0.0f), "Neon", false);
 }
 
 void CameraController::TeleportCameraToTarget() {
@@ -105,9 +122,21 @@ void CameraController::OnStageSpawned(int stageId, StageConfig*) {
     _camera->backgroundColor = _floorConfig->cameraColors[size_t(((stageId % count) + count) % count)];
 }
 
+// The menu shows a freshly built stage before it starts: at start-up the camera is placed over its
+// first board rather than over the gap between boards. Later stages are built while the camera is
+// in front of the sign, and it stays there until their first segment starts.
+void CameraController::OnSegmentsSpawned(const std::vector<SegmentView*>& segments) {
+    if (!_config || segments.empty() || !segments.front()) return;
+    _boardPoints = BoardFramingPoints(*segments.front(), _config->boardPadding);
+    if (_framingChosen) return;
+    ChooseFraming(_config->segment, segments.front()->GetWorldPosition(), "Segment", true);
+    TeleportCameraToTarget();
+}
+
 void CameraController::OnSegmentStarted(SegmentView* segment, int segmentIndex) {
     if (!_config || !segment) return;
-    ChooseFraming(_config->segment, segment->GetWorldPosition(), "Segment");
+    _boardPoints = BoardFramingPoints(*segment, _config->boardPadding);
+    ChooseFraming(_config->segment, segment->GetWorldPosition(), "Segment", true);
     _useGameplayRotations = true;
     if (segmentIndex == 0) TeleportCameraToTarget();
 }
@@ -162,6 +191,8 @@ void CameraController::CalculateNeonAnimation(float dt) {
 
 void CameraController::LateUpdate(float dt) {
     if (!_config || !_cameraTransform) return;
+    // Refitted every frame, so a window that changes shape keeps the whole board in view.
+    if (_fitToBoard) _targetPosition = FittedPosition();
     if (_useGameplayRotations) CalculateGameplayRotation();
     if (_useNeonAnimation || _neonDisplayScheduled) CalculateNeonAnimation(dt);
 

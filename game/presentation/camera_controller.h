@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "game/flow/events/event.h"
@@ -18,7 +20,9 @@ class SegmentView;
 // Drives the gameplay camera towards the framing the game is in: the segment being played
 // (tilting a little towards the finger), the main menu after a win, then the stage's neon sign,
 // swaying slowly before it. Each of position, rotation, clipping and field of view approaches
-// its target at its own speed; the first segment of a stage is reached at once.
+// its target at its own speed; the first segment of a stage is reached at once. The segment and
+// main-menu framings are refitted every frame to the window's shape so the board stays wholly in
+// view; a freshly built stage shows its first board before it starts.
 class CameraController final : public engine::Component {
 public:
     // "MainMenu", "Segment" or "Neon", whenever a framing becomes the target.
@@ -47,11 +51,13 @@ public:
 
 private:
     void OnStageSpawned(int stageId, StageConfig* config);
+    void OnSegmentsSpawned(const std::vector<SegmentView*>& segments);
     void OnSegmentStarted(SegmentView* segment, int segmentIndex);
     void OnSegmentFinished(SegmentView* segment, int segmentId);
     void OnStageFinished(int stageId, bool success);
     void OnLoadingStarted();
-    void ChooseFraming(const CameraFraming& framing, const engine::Vec3& origin, const char* name);
+    void ChooseFraming(const CameraFraming& framing, const engine::Vec3& origin, const char* name, bool fitToBoard);
+    engine::Vec3 FittedPosition() const;
     void CalculateGameplayRotation();
     void CalculateNeonAnimation(float dt);
     bool IsNeonCameraDebug() const;
@@ -74,6 +80,12 @@ private:
     bool _neonDisplayScheduled = false;
     float _neonDisplayTimer = 0.0f;
     float _neonAnimationTimer = 0.0f;
+    // The board the segment and main-menu framings keep in view, and the unfitted eye and rotation.
+    std::vector<engine::Vec3> _boardPoints;
+    engine::Vec3 _framingEye{0.0f};
+    engine::Quat _framingRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool _fitToBoard = false;
+    bool _framingChosen = false;
 };
 
 }  // namespace wirecity

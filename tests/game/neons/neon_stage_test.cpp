@@ -35,7 +35,7 @@ TEST(NeonStage, AWonStageLightsItsSignPartByPartWhileTheCameraGoesToTheMenuThenT
     TraceCapture trace;
     TestScene t;
     engine::Scene* current = nullptr;
-    Autoplay autoplay(true, std::nullopt, [] {}, [&] { return current; });
+    Autoplay autoplay(true, std::nullopt, [](int) {}, [&] { return current; });
     t.scenes().LoadNow("Main");
     current = &t.scene();
     for (int i = 0; i < 60 * 20 && autoplay.stagesWon() == 0; ++i) {

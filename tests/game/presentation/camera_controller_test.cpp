@@ -1,33 +1,45 @@
 // The gameplay camera: the framing it heads for in each phase of a stage, how fast, and the tilt.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/app/screen.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/node.h"
+#include "game/cables/attachement_point.h"
+#include "game/cables/cable_tip_view.h"
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_config.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"
 #include "game/presentation/camera_controller.h"
 #include "game/presentation/floor_controller.h"
+#include "tests/game/colors/power_test_support.h"
+#include "tests/game/presentation/framing_test_support.h"
 #include "tests/support/test_scene.h"
 
 namespace wirecity {
 namespace {
 
+using testing::kAspects;
+using testing::LeastInside;
+using testing::PowerScene;
 using testing::TestScene;
 
 struct CameraRig {
-    explicit CameraRig(TestScene& scene) {
+    explicit CameraRig(TestScene& scene, bool withSegment = true) {
         config = &scene.resources().Load<CameraConfig>("configs/camera");
         floor = &scene.resources().Load<FloorConfig>("configs/floor");
         scene.scene().container().Register(*config);
         scene.scene().container().Register(*floor);
-        scene.scene().container().Register(scene.resources().Load<SegmentsConfig>("configs/segments"));
+        if (!scene.scene().container().Resolve<SegmentsConfig>()) {
+            scene.scene().container().Register(scene.resources().Load<SegmentsConfig>("configs/segments"));
+        }
         engine::Node& node = scene.scene().CreateNode("MainCamera");
         camera = &node.AddComponent<engine::Camera>();
         controller = &node.AddComponent<CameraController>();
+        if (!withSegment) return;
         segment = &scene.scene().CreateNode("Segment1").AddComponent<SegmentView>();
         segment->node().SetPosition({12.0f, 0.0f, 0.0f});
     }
@@ -35,8 +47,16 @@ struct CameraRig {
     FloorConfig* floor;
     engine::Camera* camera;
     CameraController* controller;
-    SegmentView* segment;
+    SegmentView* segment = nullptr;
 };
+
+// The sockets and tips of a board, which must be seen to be played.
+std::vector<engine::Vec3> SocketsAndTips(const engine::Node& root) {
+    std::vector<engine::Vec3> points;
+    for (const auto* p : root.GetComponentsInChildren<AttachementPoint>()) points.push_back(p->node().position());
+    for (const auto* tip : root.GetComponentsInChildren<CableTipView>()) points.push_back(tip->node().position());
+    return points;
+}
 
 engine::Vec3 Euler(const engine::Quat& q) { return glm::degrees(glm::eulerAngles(q)); }
 
@@ -51,6 +71,23 @@ TEST(CameraController, KeepsTheSceneCameraUntilASegmentStartsThenJumpsToTheFirst
     rig.segment->node().SetPosition({24.0f, 0.0f, 0.0f});
     SegmentsController::SegmentStarted.Raise(rig.segment, 1);
     EXPECT_EQ(rig.camera->node().position().x, 12.0f);
+}
+
+TEST(CameraController, StandsOverTheFirstSegmentAtOnceLookingAlongTheFramingAndGlidesToTheNext) {
+    TestScene scene;
+    CameraRig rig(scene);
+    engine::Node& second = scene.scene().CreateNode("Segment2");
+    second.SetPosition({24.0f, 0.0f, 0.0f});
+    auto& next = second.AddComponent<SegmentView>();
+    SegmentsController::SegmentStarted.Raise(rig.segment, 0);
+    const engine::Vec3 forward = engine::QuatFromEulerDegrees(rig.config->segment.rotation) * engine::Vec3(0, 0, 1);
+    EXPECT_NEAR(glm::dot(rig.camera->node().forward(), forward), 1.0f, 1e-4f);
+    SegmentsController::SegmentStarted.Raise(&next, 1);
+    scene.Step();
+    EXPECT_GT(rig.camera->node().position().x, 12.5f);
+    EXPECT_LT(rig.camera->node().position().x, 24.0f);
+    scene.StepSeconds(2.0f);
+    EXPECT_NEAR(rig.camera->node().position().x, 24.0f, 0.01f);
 }
 
 TEST(CameraController, EachFrameCoversSpeedTimesFrameTimeOfTheWayAndAHalfSecondFrameArrives) {
@@ -137,6 +174,65 @@ TEST(CameraController, NarrowerScreensThanTheReferenceWidenTheFieldOfViewAndWide
     const float tall = CameraController::FitFieldOfView(60.0f, 9.0f / 19.5f);
     // The horizontal half-angle stays what the reference screen shows.
     EXPECT_NEAR(std::tan(glm::radians(tall) / 2) * 9.0f / 19.5f, std::tan(glm::radians(30.0f)) * 1080.0f / 1920.0f, 1e-5f);
+}
+
+// The boards that once reached past a portrait window, and their neighbours: played, and seen from
+// the menu after a win.
+TEST(CameraController, EveryTipAndSocketOfTheWidestBoardsIsInViewOnEveryWindowShape) {
+    const char* segments[] = {"segments/stage02_b", "segments/stage03_b", "segments/stage09_b", "segments/stage10_b",
+                              "segments/stage11_b", "segments/stage12_a", "segments/stage12_b", "segments/stage01_a"};
+    for (const char* path : segments) {
+        for (const float aspect : kAspects) {
+            PowerScene t;
+            CameraRig rig(t, false);
+            rig.camera->SetAspect(aspect);
+            engine::Node& root = t.Instantiate(path);
+            root.SetPosition({12.0f, 0.0f, 0.0f});
+            t.Step();
+            SegmentsController::SegmentStarted.Raise(root.GetComponent<SegmentView>(), 0);
+            const std::vector<engine::Vec3> points = SocketsAndTips(root);
+            ASSERT_FALSE(points.empty()) << path;
+            EXPECT_GT(LeastInside(*rig.camera, points, rig.config->boardMargins), 0.0f) << path << " at " << aspect;
+            StagesController::StageFinished.Raise(0, true);
+            rig.controller->TeleportCameraToTarget();
+            EXPECT_GT(LeastInside(*rig.camera, points, rig.config->boardMargins), 0.0f)
+                << "menu: " << path << " at " << aspect;
+        }
+    }
+}
+
+TEST(CameraController, AWindowThatChangesShapeWhilePlayingKeepsTheWholeBoardInView) {
+    PowerScene t;
+    CameraRig rig(t, false);
+    rig.camera->SetAspect(16.0f / 9.0f);
+    engine::Node& root = t.Instantiate("segments/stage12_b");
+    t.Step();
+    SegmentsController::SegmentStarted.Raise(root.GetComponent<SegmentView>(), 0);
+    const std::vector<engine::Vec3> points = SocketsAndTips(root);
+    rig.camera->SetAspect(9.0f / 19.5f);
+    EXPECT_LT(LeastInside(*rig.camera, points, rig.config->boardMargins), 0.0f) << "the wide framing cuts a tall window";
+    t.StepSeconds(3.0f);
+    EXPECT_GT(LeastInside(*rig.camera, points, rig.config->boardMargins), 0.0f);
+}
+
+TEST(CameraController, AFreshlyBuiltStageShowsItsFirstBoardAtStartUpButNotWhileTheSignIsShown) {
+    PowerScene t;
+    CameraRig rig(t, false);
+    rig.camera->SetAspect(9.0f / 19.5f);
+    engine::Node& first = t.Instantiate("segments/stage02_a");
+    engine::Node& second = t.Instantiate("segments/stage02_b");
+    first.SetPosition({-6.0f, 0.0f, 0.0f});
+    second.SetPosition({6.0f, 0.0f, 0.0f});
+    t.Step();
+    const std::vector<SegmentView*> segments{first.GetComponent<SegmentView>(), second.GetComponent<SegmentView>()};
+    SegmentsController::SegmentsSpawned.Raise(segments);
+    EXPECT_GT(LeastInside(*rig.camera, SocketsAndTips(first), rig.config->boardMargins), 0.0f);
+    EXPECT_FALSE(rig.controller->useGameplayRotations());
+    rig.controller->ChangeCameraSettingsToNeon();
+    rig.controller->TeleportCameraToTarget();
+    SegmentsController::SegmentsSpawned.Raise(segments);
+    t.Step();
+    EXPECT_EQ(rig.camera->node().position(), rig.config->neon.position);
 }
 
 }  // namespace

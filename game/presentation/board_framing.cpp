@@ -1,24 +1,19 @@
-#include "game/presentation/board_camera.h"
+#include "game/presentation/board_framing.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "engine/render/camera.h"
 #include "engine/render/text_mesh.h"
 #include "engine/scene/node.h"
-#include "engine/scene/type_registry.h"
 #include "game/cables/attachement_point.h"
 #include "game/cables/cable_tip_view.h"
 #include "game/colors/electro_color_source.h"
 #include "game/colors/electro_color_target.h"
 #include "game/flow/segment_view.h"
-#include "game/flow/segments_controller.h"
 #include "game/presentation/tutorial_3d_text.h"
 
 namespace wirecity {
-
-ENGINE_REGISTER_COMPONENT(BoardCamera);
 
 namespace {
 
@@ -65,32 +60,14 @@ engine::Vec3 FitEyeToPoints(std::span<const engine::Vec3> points, const engine::
     return preferredEye + right * x.Clamp(0.0f, distance) + up * y.Clamp(0.0f, distance) - forward * distance;
 }
 
-void BoardCamera::Awake() {
-    _camera = node().GetComponent<engine::Camera>();
-    node().SetRotation(engine::QuatFromEulerDegrees(rotation));
-    SegmentsController::SegmentStarted.Subscribe<&BoardCamera::OnSegmentStarted>(this);
-    SegmentsController::SegmentsSpawned.Subscribe<&BoardCamera::OnSegmentsSpawned>(this);
-}
-
-void BoardCamera::OnDestroy() {
-    SegmentsController::SegmentStarted.Unsubscribe<&BoardCamera::OnSegmentStarted>(this);
-    SegmentsController::SegmentsSpawned.Unsubscribe<&BoardCamera::OnSegmentsSpawned>(this);
-}
-
-// The menu shows a freshly built stage before it starts: frame its first board, not the gap
-// between boards or the last board of the stage before.
-void BoardCamera::OnSegmentsSpawned(const std::vector<SegmentView*>& segments) {
-    if (!segments.empty()) OnSegmentStarted(segments.front(), 0);
-}
-
-void BoardCamera::CollectBoardPoints(const SegmentView& segment) {
-    _boardPoints.clear();
+std::vector<engine::Vec3> BoardFramingPoints(const SegmentView& segment, float padding) {
+    std::vector<engine::Vec3> points;
     const engine::Node& root = segment.node();
     auto add = [&](const engine::Node& n) {
         const engine::Vec3 c = n.position();
-        for (const engine::Vec3 corner : {engine::Vec3(-1, 0, -1), engine::Vec3(1, 0, -1), engine::Vec3(-1, 0, 1),
+        for (const engine::Vec3& corner : {engine::Vec3(-1, 0, -1), engine::Vec3(1, 0, -1), engine::Vec3(-1, 0, 1),
                                           engine::Vec3(1, 0, 1), engine::Vec3(0, 1, 0)}) {
-            _boardPoints.push_back(c + corner * boardPadding);
+            points.push_back(c + corner * padding);
         }
     };
     for (const auto* point : root.GetComponentsInChildren<AttachementPoint>()) add(point->node());
@@ -103,32 +80,11 @@ void BoardCamera::CollectBoardPoints(const SegmentView& segment) {
         const engine::Bounds box = text->BuildMesh().bounds().Transformed(text->node().localToWorld());
         if (box.empty) continue;
         for (int corner = 0; corner < 8; ++corner) {
-            _boardPoints.push_back({corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
+            points.push_back({corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
                                     corner & 4 ? box.max.z : box.min.z});
         }
     }
-}
-
-engine::Vec3 BoardCamera::targetPosition() const {
-    const float fov = _camera ? _camera->fieldOfView : 60.0f;
-    const float aspect = _camera ? _camera->aspect() : 1080.0f / 1920.0f;
-    return FitEyeToPoints(_boardPoints, engine::QuatFromEulerDegrees(rotation), fov, aspect, margins,
-                          _segmentPosition + offset);
-}
-
-void BoardCamera::OnSegmentStarted(SegmentView* segment, int index) {
-    if (!segment) return;
-    _segmentPosition = segment->GetWorldPosition();
-    CollectBoardPoints(*segment);
-    _hasTarget = true;
-    node().SetRotation(engine::QuatFromEulerDegrees(rotation));
-    if (index == 0) node().SetPosition(targetPosition());
-}
-
-void BoardCamera::LateUpdate(float dt) {
-    if (!_hasTarget) return;
-    const float t = std::min(dt * moveSpeed, 1.0f);
-    node().SetPosition(glm::mix(node().position(), targetPosition(), t));
+    return points;
 }
 
 }  // namespace wirecity
