@@ -297,6 +297,7 @@ void Autoplay::PlayMove(float dt) {
             auto at = ScreenOf(move.tip->GetGrabPosition());
             if (!at) return;
             _pressedAt = *at;
+            _pressedWorld = move.tip->GetGrabPosition();
             _chosen = nullptr;
             _released = _plugged = _switchedToWanted = false;
             engine::Input::InjectPointer(engine::PointerPhase::Began, _pressedAt);
@@ -311,7 +312,9 @@ void Autoplay::PlayMove(float dt) {
             if (_dragTime <= 0.0f) _dragTime = std::clamp(glm::length(*aim - _pressedAt) / kFingerSpeed, 0.4f, 1.5f);
             _progress += dt / _dragTime;
             const float t = std::clamp(_progress, 0.0f, 1.0f);
-            engine::Input::InjectPointer(engine::PointerPhase::Held, glm::mix(_pressedAt, *aim, t));
+            // The finger's path is laid on the board, not the glass: the camera tilts towards it.
+            const auto along = ScreenOf(glm::mix(_pressedWorld, move.socket->GetConnectPosition(), t));
+            engine::Input::InjectPointer(engine::PointerPhase::Held, along.value_or(glm::mix(_pressedAt, *aim, t)));
             if (_progress >= 1.0f) {
                 _step = Step::Hover;
                 _timer = 0.0f;

@@ -91,6 +91,7 @@ private:
     float _progress = 0.0f;
     float _dragTime = 0.0f;
     engine::Vec2 _pressedAt{0.0f};
+    engine::Vec3 _pressedWorld{0.0f};  // where the tip was grabbed, so the drag follows the board as the camera tilts
     AttachementPoint* _chosen = nullptr;
     bool _switchedToWanted = false;
     bool _released = false;

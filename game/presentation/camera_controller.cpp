@@ -79,7 +79,7 @@ void CameraController::ChooseFraming(const CameraFraming& framing, const engine:
     _framingEye = origin + framing.position;
     _framingRotation = engine::QuatFromEulerDegrees(framing.rotation);
     _fitToBoard = fitToBoard;
-    _framingChosen = true;
+    _showingSign = !fitToBoard;
     _targetRotation = _framingRotation;
     _targetClipping = framing.clipping;
     _targetFOV = framing.fov;
@@ -122,13 +122,13 @@ void CameraController::OnStageSpawned(int stageId, StageConfig*) {
     _camera->backgroundColor = _floorConfig->cameraColors[size_t(((stageId % count) + count) % count)];
 }
 
-// The menu shows a freshly built stage before it starts: at start-up the camera is placed over its
-// first board rather than over the gap between boards. Later stages are built while the camera is
-// in front of the sign, and it stays there until their first segment starts.
+// The menu shows a freshly built stage before it starts: the camera is placed over its first board
+// rather than over the gap between boards, at start-up and when the next stage is asked for before
+// the camera went to the sign. In front of the sign it stays until the first segment starts.
 void CameraController::OnSegmentsSpawned(const std::vector<SegmentView*>& segments) {
     if (!_config || segments.empty() || !segments.front()) return;
     _boardPoints = BoardFramingPoints(*segments.front(), _config->boardPadding);
-    if (_framingChosen) return;
+    if (_showingSign) return;
     ChooseFraming(_config->segment, segments.front()->GetWorldPosition(), "Segment", true);
     TeleportCameraToTarget();
 }

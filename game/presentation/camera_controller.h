@@ -22,7 +22,7 @@ class SegmentView;
 // swaying slowly before it. Each of position, rotation, clipping and field of view approaches
 // its target at its own speed; the first segment of a stage is reached at once. The segment and
 // main-menu framings are refitted every frame to the window's shape so the board stays wholly in
-// view; a freshly built stage shows its first board before it starts.
+// view; a freshly built stage shows its first board in the menu unless the sign is on screen.
 class CameraController final : public engine::Component {
 public:
     // "MainMenu", "Segment" or "Neon", whenever a framing becomes the target.
@@ -85,7 +85,7 @@ private:
     engine::Vec3 _framingEye{0.0f};
     engine::Quat _framingRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool _fitToBoard = false;
-    bool _framingChosen = false;
+    bool _showingSign = false;
 };
 
 }  // namespace wirecity
