@@ -130,6 +130,7 @@ void GoldController::OnSegmentsSpawned(const std::vector<SegmentView*>& segments
 }
 
 void GoldController::OnSegmentFinished(SegmentView* segment, int) {
+    if (!segment) return;
     const auto& targets = segment->GetTargetsInSegment();
     const size_t n = targets.size();
     for (size_t i = 0; i < n; ++i) {
