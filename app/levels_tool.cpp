@@ -13,6 +13,7 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/template_instancer.h"
+#include "engine/storage/memory_store.h"
 #include "game/cables/cable_config.h"
 #include "game/colors/electro_colors_config.h"
 #include "game/levels/content_validator.h"
@@ -56,6 +57,8 @@ public:
                 installer->InstallBindings(_installed.container());
             }
         }
+        // A fresh store, so no debug key of a player's profile changes a board.
+        _installed.container().Register<engine::KeyValueStore>(_store);
         _cables = _installed.container().Resolve<wirecity::CableConfig>();
         _colors = _installed.container().Resolve<wirecity::ElectroColorsConfig>();
         const std::string file = resources.DisplayName(kMainScene);
@@ -71,6 +74,7 @@ public:
 
 private:
     engine::Resources& _resources;
+    engine::MemoryStore _store;  // outlives the scenes that hold it
     engine::Scene _installed;
     wirecity::CableConfig* _cables = nullptr;
     wirecity::ElectroColorsConfig* _colors = nullptr;

@@ -186,16 +186,16 @@ void Application::RunRealTime() {
 }
 
 int RunApplication(int argc, char** argv, const std::function<void(Application&)>& compose,
-                   const std::string& firstScene) {
+                   const std::string& firstScene, std::span<const CommandLineOption> programOptions) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    auto parsed = ParseCommandLine(args);
+    auto parsed = ParseCommandLine(args, programOptions);
     if (auto* error = std::get_if<CommandLineError>(&parsed)) {
         std::cerr << "wirecity: " << error->message << "\n" << "Try 'wirecity --help'.\n";
         return 2;
     }
     Options options = std::get<Options>(std::move(parsed));
     if (options.help) {
-        std::cout << CommandLineHelp();
+        std::cout << CommandLineHelp(programOptions);
         return 0;
     }
     if (options.version) {

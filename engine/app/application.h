@@ -90,9 +90,10 @@ private:
 };
 
 // The whole program: parses the command line, answers --help and --version, lets compose add
-// the game's services, runs the first scene. Exit status 0, or 2 with the reason on standard
-// error for bad arguments or content that does not load.
+// the game's services, runs the first scene. programOptions are read besides the engine's own.
+// Exit status 0, or 2 with the reason on standard error for bad arguments or content that does
+// not load.
 int RunApplication(int argc, char** argv, const std::function<void(Application&)>& compose,
-                   const std::string& firstScene);
+                   const std::string& firstScene, std::span<const CommandLineOption> programOptions = {});
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -16,7 +17,13 @@ bool ParseNumber(const std::string& text, T& out) {
 
 }  // namespace
 
-std::string CommandLineHelp() {
+std::string CommandLineHelp(std::span<const CommandLineOption> extra) {
+    std::string own;
+    for (const CommandLineOption& option : extra) {
+        std::string head = "  " + option.name + (option.valueName.empty() ? "" : " " + option.valueName);
+        head.resize(std::max<size_t>(head.size() + 1, 23), ' ');
+        own += head + option.help + "\n";
+    }
     return
         "usage: wirecity [options]\n"
         "\n"
@@ -34,14 +41,14 @@ std::string CommandLineHelp() {
         "  --script FILE        play a script: one command a line, such as\n"
         "                       \"at 1.5s tap Main/Canvas/MainMenu/StartButton\", \"at 3s drag A B\",\n"
         "                       \"at 10s key 27\", \"at 12s screenshot out.png\", \"at 14s quit\"\n"
-        "  --scene NAME         start in another scene, such as demo/showcase\n"
-        "  --autoplay           play every board by its recorded solution, through the pointer\n"
-        "  --stages N           end the run after N stages won\n"
+        "  --scene NAME         start in another scene, such as demo/showcase\n" +
+        own +
         "  --version            print the version and end\n"
         "  --help               print this help and end\n";
 }
 
-std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::string>& args) {
+std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::string>& args,
+                                                         std::span<const CommandLineOption> extra) {
     Options o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -59,14 +66,6 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
             o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
-        } else if (a == "--autoplay") {
-            o.autoplay = true;
-        } else if (a == "--stages") {
-            auto v = value("N");
-            int n = 0;
-            if (!v) return missing("a number of stages");
-            if (!ParseNumber(*v, n) || n < 1) return CommandLineError{"option --stages needs a whole number of 1 or more, not \"" + *v + "\""};
-            o.stages = n;
         } else if (a == "--profile" || a == "--content" || a == "--settings" || a == "--trace-events" ||
                    a == "--screenshot" || a == "--scene" || a == "--script") {
             auto v = value("a value");
@@ -110,6 +109,18 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
             if (!v) return missing("a number");
             if (!ParseNumber(*v, seed)) return CommandLineError{"option --seed needs a whole number, not \"" + *v + "\""};
             o.seed = seed;
+        } else if (auto own = std::find_if(extra.begin(), extra.end(), [&](const CommandLineOption& option) { return option.name == a; });
+                   own != extra.end()) {
+            std::string text;
+            if (!own->valueName.empty()) {
+                auto v = value("a value");
+                if (!v) return missing(own->needs.c_str());
+                text = *v;
+            }
+            if (own->check) {
+                if (std::string error = own->check(text); !error.empty()) return CommandLineError{error};
+            }
+            o.extra[a] = text;
         } else {
             return CommandLineError{"unknown option \"" + a + "\" (see --help)"};
         }

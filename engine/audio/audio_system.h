@@ -14,8 +14,7 @@ namespace engine {
 class AudioClip;
 
 // Which global switch a sound answers to: the music's or the sound effects'.
-enum class AudioBus { Sound, Music };
-ENGINE_ENUM_MEMBERS(AudioBus, {"Sound", 0}, {"Music", 1})
+ENGINE_ENUM(AudioBus, Sound, Music)
 
 // The sound device through SDL2_mixer, and the global mute and volume of music and sound.
 // Closed (headless, or no device), it plays nothing and every call still works: silence.

@@ -8,8 +8,7 @@
 
 namespace engine {
 
-enum class Waveform { Sine, Triangle, Square, Saw, Noise };
-ENGINE_ENUM_MEMBERS(Waveform, {"Sine", 0}, {"Triangle", 1}, {"Square", 2}, {"Saw", 3}, {"Noise", 4})
+ENGINE_ENUM(Waveform, Sine, Triangle, Square, Saw, Noise)
 
 // One note of a voice: a pitch name ("C4", "F#3", "Bb5"), when it starts and how long the key is
 // held, in seconds; the release follows the held time.

@@ -5,14 +5,11 @@
 namespace engine {
 
 // Where content sits inside a rectangle: a text in its label, children in a layout.
-enum class Alignment {
+ENGINE_ENUM(Alignment,
     UpperLeft, UpperCenter, UpperRight,
     MiddleLeft, MiddleCenter, MiddleRight,
     LowerLeft, LowerCenter, LowerRight,
-};
-ENGINE_ENUM_MEMBERS(Alignment, {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3},
-                    {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7},
-                    {"LowerRight", 8})
+)
 
 // Fractions along x (0 left, 1 right) and y (0 bottom, 1 top).
 inline Vec2 AlignmentFraction(Alignment a) {

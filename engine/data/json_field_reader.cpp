@@ -219,6 +219,7 @@ void JsonFieldReader::VisitAssetReference(std::string_view name, ReferenceSlot& 
     if (!v->is_string()) Fail(pointer, "an asset path, not " + KindOf(*v));
     const std::string path = v->get<std::string>();
     if (!_resources.Exists(path)) Fail(pointer, "an existing asset, not \"" + path + "\"");
+    if (_resources.IsLoading(path)) Fail(pointer, "an asset that does not lead back here, not \"" + path + "\"");
     if (!slot.SetAsset(&_resources.LoadAsset(path))) Fail(pointer, "an asset of the field's type, not \"" + path + "\"");
 }
 

@@ -98,8 +98,7 @@ protected:
     void Describe(const Vec3& scale, ShapeKey& key) const override;
 };
 
-enum class CapsuleDirection { X = 0, Y = 1, Z = 2 };
-ENGINE_ENUM_MEMBERS(CapsuleDirection, {"X", 0}, {"Y", 1}, {"Z", 2})
+ENGINE_ENUM(CapsuleDirection, X = 0, Y = 1, Z = 2)
 
 // height is the whole length, end caps included.
 class CapsuleCollider final : public Collider {

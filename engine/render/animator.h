@@ -10,14 +10,11 @@ namespace engine {
 
 class Node;
 
-enum class AnimatorParameterType { Float, Bool, Trigger };
-ENGINE_ENUM_MEMBERS(AnimatorParameterType, {"Float", 0}, {"Bool", 1}, {"Trigger", 2})
+ENGINE_ENUM(AnimatorParameterType, Float, Bool, Trigger)
 
-enum class AnimatedProperty { Position, Rotation, Scale, MaterialFloat };
-ENGINE_ENUM_MEMBERS(AnimatedProperty, {"Position", 0}, {"Rotation", 1}, {"Scale", 2}, {"MaterialFloat", 3})
+ENGINE_ENUM(AnimatedProperty, Position, Rotation, Scale, MaterialFloat)
 
-enum class TransitionCondition { If, IfNot, Greater, Less };
-ENGINE_ENUM_MEMBERS(TransitionCondition, {"If", 0}, {"IfNot", 1}, {"Greater", 2}, {"Less", 3})
+ENGINE_ENUM(TransitionCondition, If, IfNot, Greater, Less)
 
 struct AnimatorParameter {
     std::string name;

@@ -11,12 +11,26 @@ namespace engine {
 ENGINE_REGISTER_ASSET(Material);
 
 void Material::Reflect(FieldVisitor& v) {
+    const Material* before = base;
+    v("base", base);
+    // A base just read is loading: its values stand wherever this material's own are silent.
+    const Material* inherited = base != before ? base : nullptr;
+    if (inherited) shader = inherited->shader;
     v("shader", shader);
     v("floats", floats);
     v("vectors", vectors);
     v("colors", colors);
     v("textures", textures);
     v("keywords", keywords);
+    if (inherited) {
+        floats.insert(inherited->floats.begin(), inherited->floats.end());
+        vectors.insert(inherited->vectors.begin(), inherited->vectors.end());
+        colors.insert(inherited->colors.begin(), inherited->colors.end());
+        textures.insert(inherited->textures.begin(), inherited->textures.end());
+        for (const std::string& keyword : inherited->keywords) {
+            if (std::find(keywords.begin(), keywords.end(), keyword) == keywords.end()) keywords.push_back(keyword);
+        }
+    }
     ++_version;
 }
 

@@ -30,8 +30,12 @@ struct TextureSlot {
 //   { "type": "Material", "shader": "standard", "colors": { "_Color": "#ff3030" },
 //     "floats": { "_Animate": 0 }, "textures": { "_MainTex": { "path": "...", "scale": [4, 1] } },
 //     "keywords": [ "_WARNINGBLINK_ON" ] }
+// A material may name a base material, whose shader, properties and keywords it takes where it
+// says nothing itself: { "type": "Material", "base": "materials/color_kinds/cable_0",
+// "colors": { "_Color": "#ff2929" } }. Keywords add to the base's.
 class Material final : public Asset {
 public:
+    Material* base = nullptr;
     std::string shader = "standard";
     std::map<std::string, float, std::less<>> floats;
     std::map<std::string, Vec4, std::less<>> vectors;

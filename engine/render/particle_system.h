@@ -8,8 +8,7 @@
 namespace engine {
 
 // Where new particles start and which way they fly.
-enum class ParticleShape { Sphere, Hemisphere, Cone, Box, Circle };
-ENGINE_ENUM_MEMBERS(ParticleShape, {"Sphere", 0}, {"Hemisphere", 1}, {"Cone", 2}, {"Box", 3}, {"Circle", 4})
+ENGINE_ENUM(ParticleShape, Sphere, Hemisphere, Cone, Box, Circle)
 
 struct Particle {
     Vec3 position{0.0f};

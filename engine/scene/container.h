@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class Component;
+
 // Holds one instance per type for the components that declare them in Inject().
 // A scene's container falls back to the application's for what it lacks.
 class Container {
@@ -29,7 +31,17 @@ public:
         return _parent ? _parent->Resolve<T>() : nullptr;
     }
 
+    // The instance registered under T for component, which cannot work without it: a missing
+    // one is a LoadError naming the component, its node and the type.
+    template <class T>
+    T& Require(const Component& component) const {
+        if (T* instance = Resolve<T>()) return *instance;
+        Missing(component, std::type_index(typeid(T)));
+    }
+
 private:
+    [[noreturn]] static void Missing(const Component& component, std::type_index type);
+
     const Container* _parent;
     std::unordered_map<std::type_index, void*> _instances;
 };

@@ -1,29 +1,46 @@
 #include "engine/scene/layers.h"
 
 #include <array>
+#include <stdexcept>
+#include <string>
 
 namespace engine {
 namespace {
 
-// Indices are part of saved content: append, never reorder.
-constexpr std::array<std::string_view, Layers::kCount> kNames = {
-    "Default", "TransparentFX", "IgnoreRaycast", "Ground", "StageFloor", "StageBounds", "Obstacles",
-    "Cable", "CableTip", "AttachementPoint", "UI", "Neon", "City", "Laser", "", "",
-    "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
-};
+std::array<std::string, Layers::kCount>& Names() {
+    static std::array<std::string, Layers::kCount> names = {"Default"};
+    return names;
+}
 
 }  // namespace
+
+void Layers::Name(int index, std::string_view name) {
+    if (index < 0 || index >= kCount || name.empty()) {
+        throw std::logic_error("Layers: no layer " + std::to_string(index) + " to name \"" + std::string(name) + "\"");
+    }
+    std::string& slot = Names()[index];
+    if (slot == name) return;
+    if (!slot.empty()) {
+        throw std::logic_error("Layers: layer " + std::to_string(index) + " is \"" + slot + "\" and cannot also be \"" +
+                               std::string(name) + "\"");
+    }
+    if (auto other = IndexOf(name)) {
+        throw std::logic_error("Layers: \"" + std::string(name) + "\" is layer " + std::to_string(*other) +
+                               " and cannot also be layer " + std::to_string(index));
+    }
+    slot = name;
+}
 
 std::optional<int> Layers::IndexOf(std::string_view name) {
     if (name.empty()) return std::nullopt;
     for (int i = 0; i < kCount; ++i) {
-        if (kNames[i] == name) return i;
+        if (Names()[i] == name) return i;
     }
     return std::nullopt;
 }
 
 std::string_view Layers::NameOf(int index) {
-    return index >= 0 && index < kCount ? kNames[index] : std::string_view();
+    return index >= 0 && index < kCount ? std::string_view(Names()[index]) : std::string_view();
 }
 
 uint32_t Layers::Mask(std::initializer_list<std::string_view> names) {

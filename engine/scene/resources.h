@@ -1,9 +1,11 @@
 #pragma once
 #include <filesystem>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -26,6 +28,10 @@ public:
     // The file's name for messages, relative to the working folder where possible.
     std::string DisplayName(std::string_view resourcePath) const;
     bool Exists(std::string_view resourcePath) const;
+    // True while the asset is being loaded, as when an asset it refers to refers back to it.
+    bool IsLoading(std::string_view resourcePath) const {
+        return std::find(_loading.begin(), _loading.end(), resourcePath) != _loading.end();
+    }
 
     // The parsed JSON document of a resource; throws LoadError.
     const nlohmann::json& Json(std::string_view resourcePath);

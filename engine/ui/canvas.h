@@ -6,12 +6,11 @@
 namespace engine {
 
 // How a canvas maps its reference resolution onto the window.
-enum class CanvasScaleMode {
+ENGINE_ENUM(CanvasScaleMode,
     Shrink,              // the whole reference area fits: the smaller of the two ratios
     Expand,              // the reference area covers the window: the larger ratio
     MatchWidthOrHeight,  // a blend of the width and height ratios by matchWidthOrHeight
-};
-ENGINE_ENUM_MEMBERS(CanvasScaleMode, {"Shrink", 0}, {"Expand", 1}, {"MatchWidthOrHeight", 2})
+)
 
 // The root of an interface tree, drawn over the 3D scene. Its rectangle covers the window in
 // interface units: a portrait window of the reference resolution is 1080 x 1920 units, and a

@@ -6,11 +6,9 @@
 
 namespace engine {
 
-enum class ImageType { Simple, Filled };
-ENGINE_ENUM_MEMBERS(ImageType, {"Simple", 0}, {"Filled", 1})
+ENGINE_ENUM(ImageType, Simple, Filled)
 
-enum class FillMethod { Horizontal, Vertical };
-ENGINE_ENUM_MEMBERS(FillMethod, {"Horizontal", 0}, {"Vertical", 1})
+ENGINE_ENUM(FillMethod, Horizontal, Vertical)
 
 // A picture (or a plain colour when sprite is empty) stretched over the rectangle. A filled
 // image shows only fillAmount of itself, from the left (or bottom; fillOrigin 1: right or top).

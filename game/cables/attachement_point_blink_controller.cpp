@@ -14,7 +14,7 @@ namespace wirecity {
 ENGINE_REGISTER_COMPONENT(AttachementPointBlinkController);
 
 void AttachementPointBlinkController::Inject(engine::Container& container) {
-    _store = container.Resolve<engine::KeyValueStore>();
+    _store = &container.Require<engine::KeyValueStore>(*this);
 }
 
 void AttachementPointBlinkController::Awake() {

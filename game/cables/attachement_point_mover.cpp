@@ -13,7 +13,7 @@ namespace wirecity {
 ENGINE_REGISTER_COMPONENT(AttachementPointMover);
 
 void AttachementPointMover::Inject(engine::Container& container) {
-    _config = container.Resolve<AttachementPointsConfig>();
+    _config = &container.Require<AttachementPointsConfig>(*this);
 }
 
 void AttachementPointMover::Awake() {
@@ -30,7 +30,7 @@ void AttachementPointMover::OnDestroy() {
 
 void AttachementPointMover::Update(float dt) {
     if (!_isMoving) return;
-    const float frequency = _config ? _config->movingFrequency : 0.5f;
+    const float frequency = _config->movingFrequency;
     _moveTimer += dt * speedMultiplier;
     const float along = (std::sin(_moveTimer * frequency + timeOffset) * 0.5f + 0.5f) * moveDistance;
     _transformCached->SetLocalPosition(engine::Vec3(0.0f, 0.0f, 1.0f) * along);

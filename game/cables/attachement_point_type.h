@@ -6,12 +6,10 @@
 namespace wirecity {
 
 // What an authored socket belongs to; nothing decides on it.
-enum class AttachementPointType : int32_t {
+ENGINE_ENUM(AttachementPointType,
     Cable = 0,
     Input = 1,
     Output = 2,
-};
-
-ENGINE_ENUM_MEMBERS(AttachementPointType, {"Cable", 0}, {"Input", 1}, {"Output", 2})
+)
 
 }  // namespace wirecity

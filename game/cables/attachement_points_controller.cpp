@@ -25,8 +25,8 @@ float SquaredDistance(const engine::Vec3& a, const engine::Vec3& b) {
 }  // namespace
 
 void AttachementPointsController::Inject(engine::Container& container) {
-    _config = container.Resolve<AttachementPointsConfig>();
-    _cableConfig = container.Resolve<CableConfig>();
+    _config = &container.Require<AttachementPointsConfig>(*this);
+    _cableConfig = &container.Require<CableConfig>(*this);
 }
 
 void AttachementPointsController::Awake() {
@@ -56,9 +56,9 @@ void AttachementPointsController::OnSegmentsSpawned(const std::vector<SegmentVie
 }
 
 bool AttachementPointsController::IsWithinReach(const AttachementPoint& point, const engine::Vec3& target) const {
-    const float reach = _config ? _config->atractCableSqrDistance : 0.25f;
-    const engine::Vec3 floorCheckOffset = _config ? _config->floorCheckOffset : engine::Vec3(0.0f);
-    const float displacement = _cableConfig ? _cableConfig->floorMovementDisplacement : 0.3f;
+    const float reach = _config->atractCableSqrDistance;
+    const engine::Vec3 floorCheckOffset = _config->floorCheckOffset;
+    const float displacement = _cableConfig->floorMovementDisplacement;
     const engine::Vec3 position = point.GetConnectPosition();
     return SquaredDistance(position, target + engine::Vec3(0.0f, 0.0f, 1.0f) * displacement) <= reach ||
            SquaredDistance(position, target + floorCheckOffset) <= reach ||

@@ -16,7 +16,7 @@ namespace wirecity {
 ENGINE_REGISTER_COMPONENT(CableTipBlinkController);
 
 void CableTipBlinkController::Inject(engine::Container& container) {
-    _store = container.Resolve<engine::KeyValueStore>();
+    _store = &container.Require<engine::KeyValueStore>(*this);
 }
 
 void CableTipBlinkController::Awake() {

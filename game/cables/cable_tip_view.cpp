@@ -39,7 +39,7 @@ engine::Quat NLerp(const engine::Quat& from, engine::Quat to, float t) {
 
 }  // namespace
 
-void CableTipView::Inject(engine::Container& container) { _config = container.Resolve<CableConfig>(); }
+void CableTipView::Inject(engine::Container& container) { _config = &container.Require<CableConfig>(*this); }
 
 void CableTipView::Awake() {
     _cableCached = GetComponentInParent<CableView>();
@@ -79,8 +79,8 @@ engine::Quat CableTipView::Turned(const engine::Quat& rotation) const {
 }
 
 void CableTipView::SetMovePoint(const engine::Vec3& targetPosition, const engine::Vec3& surfaceNormal) {
-    const float floorDisplacement = _config ? _config->floorMovementDisplacement : 0.3f;
-    const float wallDisplacement = _config ? _config->wallMovementDisplacement : 0.6f;
+    const float floorDisplacement = _config->floorMovementDisplacement;
+    const float wallDisplacement = _config->wallMovementDisplacement;
     const bool overFloor = glm::dot(surfaceNormal, kUp) >= 0.5f;
     const engine::Vec3 goal = overFloor ? targetPosition + kForward * floorDisplacement
                                         : targetPosition + kUp * wallDisplacement;
@@ -136,9 +136,9 @@ void CableTipView::FixedUpdate(float dt) {
 
 void CableTipView::HandleMovement(float dt) {
     if (_isAttaching) return;
-    const float speed = _config ? _config->movementSpeed : 1.0f;
-    const float turnSpeed = _config ? _config->rotationSpeed : 1.0f;
-    const float maxStep = _config ? _config->maxFrameMoveDistance : 0.1f;
+    const float speed = _config->movementSpeed;
+    const float turnSpeed = _config->rotationSpeed;
+    const float maxStep = _config->maxFrameMoveDistance;
     const engine::Vec3 p = _transformCached->position();
     engine::Vec3 q = glm::mix(p, _targetPosition, std::clamp(dt * speed, 0.0f, 1.0f));
     const engine::Vec3 step = q - p;
@@ -158,7 +158,7 @@ void CableTipView::HandleSnapping(float dt) {
         _targetPosition = _approchedAttachementPoint->GetConnectPosition();
         _targetRotation = Turned(_approchedAttachementPoint->GetConnectRotation());
     }
-    const float flightTime = _config ? _config->magnetingTime : 0.5f;
+    const float flightTime = _config->magnetingTime;
     _magnetTimer += dt / flightTime;
     const float t = std::min(_magnetTimer, 1.0f);
     const engine::Vec3 position = glm::mix(_startingMagnetPosition, _targetPosition, t);

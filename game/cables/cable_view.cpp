@@ -33,10 +33,10 @@ CableView::CableView() = default;
 CableView::~CableView() = default;
 
 void CableView::Inject(engine::Container& container) {
-    _config = container.Resolve<CableConfig>();
-    _electroColors = container.Resolve<ElectroColorsConfig>();
-    _skinsConfig = container.Resolve<SkinsConfig>();
-    _store = container.Resolve<engine::KeyValueStore>();
+    _config = &container.Require<CableConfig>(*this);
+    _electroColors = &container.Require<ElectroColorsConfig>(*this);
+    _skinsConfig = &container.Require<SkinsConfig>(*this);
+    _store = &container.Require<engine::KeyValueStore>(*this);
 }
 
 void CableView::Awake() {
@@ -61,14 +61,12 @@ void CableView::OnDestroy() {
 }
 
 void CableView::Start() {
-    if (_config) {
-        for (engine::RigidBody* body : _cableJoints) {
-            body->mass = _config->segmentMass;
-            body->drag = _config->segmentDrag;
-            body->angularDrag = _config->segmentAngularDrag;
-        }
-        _maxStretchDistance = _config->GetStrechDistanceForCableType(cableLengthType);
+    for (engine::RigidBody* body : _cableJoints) {
+        body->mass = _config->segmentMass;
+        body->drag = _config->segmentDrag;
+        body->angularDrag = _config->segmentAngularDrag;
     }
+    _maxStretchDistance = _config->GetStrechDistanceForCableType(cableLengthType);
 }
 
 float CableView::CurrentLength() const {
@@ -104,7 +102,7 @@ void CableView::ChangeCableColor(ElectroColorConfig* colorConfig) {
     const engine::Material* colorMaterial = colorConfig->GetMaterialForCableSkin(_currentSkinId);
     if (!colorMaterial) return;
     const engine::Vec2 tiling =
-        _skinsConfig ? _skinsConfig->GetTextureTailingForLengthType(cableLengthType) : engine::Vec2(1.0f);
+        _skinsConfig->GetTextureTailingForLengthType(cableLengthType);
     engine::Material& material = TakeMaterial(*colorMaterial);
     material.SetTextureScale("_MainTex", tiling);
     _meshRenderer->SetSharedMaterial(&material);
@@ -112,7 +110,7 @@ void CableView::ChangeCableColor(ElectroColorConfig* colorConfig) {
         engine::Material* decor = _useDefaultMaterialForDecors ? colorConfig->GetMaterialForCableSkin(0) : &material;
         for (engine::Renderer* renderer : _decorationMeshes) renderer->SetSharedMaterial(decor);
     }
-    if (!_store || !_store->HasKey("DEBUG_OLDMIXCOLOR")) return;
+    if (!_store->HasKey("DEBUG_OLDMIXCOLOR")) return;
     // Debug look: the colour of the source a tip is plugged into rather than the mixture.
     for (CableTipView* tip : _tips) {
         AttachementPoint* point = tip->attachementPoint;
@@ -152,13 +150,13 @@ void CableView::OnSkinApplyRequested(int skinId, SkinConfig* skinConfig) {
     if (!skinConfig || skinConfig->type != SkinType::Cable) return;
     _currentSkinId = skinId;
     ApplyCableDecoration();
-    ChangeCableColor(_currentColor ? _currentColor : (_electroColors ? _electroColors->GetEmptyColor() : nullptr));
+    ChangeCableColor(_currentColor ? _currentColor : _electroColors->GetEmptyColor());
 }
 
 void CableView::ApplyCableDecoration() {
     _decorationMeshes.clear();
     const SkinCableDecorationConfig* skin =
-        _skinsConfig ? _skinsConfig->GetCableSkinView(cableLengthType, _currentSkinId) : nullptr;
+        _skinsConfig->GetCableSkinView(cableLengthType, _currentSkinId);
     if (!skin) return;
     if (_meshRenderer) _meshRenderer->SetEnabled(!skin->mesh.empty());
     _applyMaterialToDecors = skin->applyCableMaterialToDecors;

@@ -6,7 +6,7 @@
 namespace wirecity {
 
 // The shape of a power box; picks its skin model.
-enum class ColorTargetType : int32_t {
+ENGINE_ENUM(ColorTargetType,
     None = 0,
     Rectangle = 1,
     Square = 2,
@@ -15,9 +15,6 @@ enum class ColorTargetType : int32_t {
     Triangle = 5,
     Rhomb = 6,
     Hexagon = 7,
-};
-
-ENGINE_ENUM_MEMBERS(ColorTargetType, {"None", 0}, {"Rectangle", 1}, {"Square", 2}, {"Tiny", 3}, {"Floor", 4},
-                    {"Triangle", 5}, {"Rhomb", 6}, {"Hexagon", 7})
+)
 
 }  // namespace wirecity

@@ -19,8 +19,8 @@ uint64_t g_lastFloodMark = 0;
 }  // namespace
 
 void ElectroColorSource::Inject(engine::Container& container) {
-    _colorsConfig = container.Resolve<ElectroColorsConfig>();
-    _store = container.Resolve<engine::KeyValueStore>();
+    _colorsConfig = &container.Require<ElectroColorsConfig>(*this);
+    _store = &container.Require<engine::KeyValueStore>(*this);
 }
 
 void ElectroColorSource::Awake() {
@@ -36,7 +36,7 @@ void ElectroColorSource::OnDestroy() {
 
 void ElectroColorSource::Start() {
     if (!output) return;
-    if (_store && _colorsConfig) output = _colorsConfig->WithDebugOverride(output, *_store, node().Path());
+    output = _colorsConfig->WithDebugOverride(output, *_store, node().Path());
     if (_baseConnector) _baseConnector->HardConnectColor(output);
 }
 

@@ -13,7 +13,7 @@ namespace wirecity {
 ENGINE_REGISTER_COMPONENT(ElectroColorSourceSwitcher);
 
 void ElectroColorSourceSwitcher::Inject(engine::Container& container) {
-    _config = container.Resolve<ElectroColorsConfig>();
+    _config = &container.Require<ElectroColorsConfig>(*this);
 }
 
 void ElectroColorSourceSwitcher::Awake() { _source = GetComponent<ElectroColorSource>(); }
@@ -25,7 +25,7 @@ void ElectroColorSourceSwitcher::Start() {
 }
 
 void ElectroColorSourceSwitcher::Update(float dt) {
-    if (colors.size() <= 1 || !_isSwitching || !_source || !_config) return;
+    if (colors.size() <= 1 || !_isSwitching || !_source) return;
     _switchColorsTimer += dt * speedMultiplier;
     const float switchTime = _config->switchTime;
     const bool plugged = _source->IsApplyingColor();

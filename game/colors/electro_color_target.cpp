@@ -18,9 +18,9 @@ namespace wirecity {
 ENGINE_REGISTER_COMPONENT(ElectroColorTarget);
 
 void ElectroColorTarget::Inject(engine::Container& container) {
-    _skinsConfig = container.Resolve<SkinsConfig>();
-    _colorsConfig = container.Resolve<ElectroColorsConfig>();
-    _store = container.Resolve<engine::KeyValueStore>();
+    _skinsConfig = &container.Require<SkinsConfig>(*this);
+    _colorsConfig = &container.Require<ElectroColorsConfig>(*this);
+    _store = &container.Require<engine::KeyValueStore>(*this);
 }
 
 void ElectroColorTarget::Awake() {
@@ -60,10 +60,10 @@ void ElectroColorTarget::Update(float dt) {
 
 void ElectroColorTarget::OnSkinApplyRequested(int skinId, SkinConfig* skinConfig) {
     if (!skinConfig || skinConfig->type != SkinType::PowerBox) return;
-    if (_store && _colorsConfig && expectedColor) {
+    if (expectedColor) {
         expectedColor = _colorsConfig->WithDebugOverride(expectedColor, *_store, node().Path());
     }
-    const engine::TemplateRef* view = _skinsConfig ? _skinsConfig->GetPowerBoxSkinView(type, skinId) : nullptr;
+    const engine::TemplateRef* view = _skinsConfig->GetPowerBoxSkinView(type, skinId);
     if (!view || view->empty()) return;
     engine::Node* parent = _boxSkinObject ? _boxSkinObject->node().parent() : &node();
     engine::Node& copy = scene().Instantiate(view->path, parent ? parent : &node());

@@ -13,7 +13,7 @@ namespace wirecity {
 ENGINE_REGISTER_COMPONENT(ElectroColorsController);
 
 void ElectroColorsController::Inject(engine::Container& container) {
-    _config = container.Resolve<ElectroColorsConfig>();
+    _config = &container.Require<ElectroColorsConfig>(*this);
 }
 
 void ElectroColorsController::Awake() {
@@ -56,7 +56,7 @@ void ElectroColorsController::OnEndOfFrame() {
 void ElectroColorsController::Recalculate() {
     _recalculationPending = false;
     RequestElectroColorsCalculation.Raise();
-    if (_colorConnectorsOnStage && _config) {
+    if (_colorConnectorsOnStage) {
         // ColorChanged handlers may destroy objects, but removal waits for the end of the frame,
         // so the list stays as it is while it is walked.
         const std::vector<ElectroColorConnector*>& connectors = *_colorConnectorsOnStage;

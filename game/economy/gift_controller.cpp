@@ -37,19 +37,13 @@ void GiftInstaller::InstallBindings(engine::Container& container) {
 }
 
 void GiftController::Inject(engine::Container& container) {
-    _config = container.Resolve<GiftConfig>();
-    _store = container.Resolve<engine::KeyValueStore>();
+    _config = &container.Require<GiftConfig>(*this);
+    _store = &container.Require<engine::KeyValueStore>(*this);
 }
 
 void GiftController::Awake() {
-    if (!_config) {
-        engine::Log::Warning("GiftController: no GiftConfig is registered; gifts hold nothing");
-        _config = &_standardConfig;
-    }
-    if (_store) {
-        _lastClaimedStageId = _store->GetInt(kClaimStageKey, -1);
-        _openedGiftsAmount = _store->GetInt(kOpenedKey, 0);
-    }
+    _lastClaimedStageId = _store->GetInt(kClaimStageKey, -1);
+    _openedGiftsAmount = _store->GetInt(kOpenedKey, 0);
     if (_lastClaimedStageId < -1) {
         engine::Log::Warning("GiftController: the saved \"giftClaimStageID\" is " + std::to_string(_lastClaimedStageId) +
                              ", before the first stage; reading it as -1");
@@ -105,10 +99,8 @@ void GiftController::OnGiftMissRequested() {
 void GiftController::ProgressToNextGift() {
     if (_openedGiftsAmount < INT32_MAX) ++_openedGiftsAmount;
     _lastClaimedStageId = _currentStageId;
-    if (_store) {
-        _store->SetInt(kOpenedKey, _openedGiftsAmount);
-        _store->SetInt(kClaimStageKey, _lastClaimedStageId);
-    }
+    _store->SetInt(kOpenedKey, _openedGiftsAmount);
+    _store->SetInt(kClaimStageKey, _lastClaimedStageId);
 }
 
 }  // namespace wirecity

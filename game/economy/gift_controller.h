@@ -60,7 +60,6 @@ private:
     void ProgressToNextGift();
 
     GiftConfig* _config = nullptr;
-    GiftConfig _standardConfig;  // used when the scene registers none
     engine::KeyValueStore* _store = nullptr;
     int _lastClaimedStageId = -1;
     int _openedGiftsAmount = 0;

@@ -38,17 +38,13 @@ int Clamped(int64_t value) {
 }  // namespace
 
 void GoldController::Inject(engine::Container& container) {
-    _config = container.Resolve<GoldConfig>();
-    _store = container.Resolve<engine::KeyValueStore>();
+    _config = &container.Require<GoldConfig>(*this);
+    _store = &container.Require<engine::KeyValueStore>(*this);
     _sdk = container.Resolve<PublisherSdk>();
 }
 
 void GoldController::Awake() {
-    if (!_config) {
-        engine::Log::Warning("GoldController: no GoldConfig is registered; paying the standard amounts");
-        _config = &_standardConfig;
-    }
-    _goldAmount = _store ? _store->GetInt(kGoldKey, 0) : 0;
+    _goldAmount = _store->GetInt(kGoldKey, 0);
     if (_goldAmount < 0) {
         engine::Log::Warning("GoldController: the saved \"Gold\" is " + std::to_string(_goldAmount) +
                              ", below zero; the balance starts at 0");
@@ -153,7 +149,7 @@ void GoldController::OnGiftClaimed(int amount) { AddGold(amount); }
 void GoldController::OnPaymentRequested(int value, SkinType) { SpendGold(value); }
 
 void GoldController::Save() {
-    if (_store) _store->SetInt(kGoldKey, _goldAmount);
+    _store->SetInt(kGoldKey, _goldAmount);
 }
 
 int GoldController::OfferedAmount() const {

@@ -62,7 +62,6 @@ private:
     int OfferedAmount() const;
 
     GoldConfig* _config = nullptr;
-    GoldConfig _standardConfig;  // used when the scene registers none
     engine::KeyValueStore* _store = nullptr;
     PublisherSdk* _sdk = nullptr;
     int _goldAmount = 0;

@@ -23,7 +23,7 @@ void GoldSpawner::Update(float dt) {
     _delayTimer -= dt;
     if (_delayTimer > 0.0f) return;
     _scheduled = false;
-    if (!_config || _config->goldPrefab.empty()) return;
+    if (!_config || _config->goldPrefab.empty()) return;  // a board without gold, as in a tool
     engine::Node& coin = scene().Instantiate(_config->goldPrefab.path, &node(),
                                              node().position() + _config->goldSpawnOffset);
     coin.SetRotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));

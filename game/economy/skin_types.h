@@ -5,21 +5,17 @@
 
 namespace wirecity {
 
-enum class SkinType : int32_t {
+ENGINE_ENUM(SkinType,
     None = 0,
     Cable = 1,
     PowerBox = 2,
-};
-
-ENGINE_ENUM_MEMBERS(SkinType, {"None", 0}, {"Cable", 1}, {"PowerBox", 2})
+)
 
 // Shown in the skin screens only; it has no effect on price or order.
-enum class SkinRarity : int32_t {
+ENGINE_ENUM(SkinRarity,
     Common = 0,
     Rare = 1,
     Legendary = 2,
-};
-
-ENGINE_ENUM_MEMBERS(SkinRarity, {"Common", 0}, {"Rare", 1}, {"Legendary", 2})
+)
 
 }  // namespace wirecity

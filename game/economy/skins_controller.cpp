@@ -17,28 +17,26 @@ namespace wirecity {
 ENGINE_REGISTER_COMPONENT(SkinsController);
 
 void SkinsController::Inject(engine::Container& container) {
-    _config = container.Resolve<SkinsConfig>();
-    _store = container.Resolve<engine::KeyValueStore>();
+    _config = &container.Require<SkinsConfig>(*this);
+    _store = &container.Require<engine::KeyValueStore>(*this);
 }
 
 void SkinsController::Awake() {
-    static const std::vector<SkinConfig*> kNoSkins;
-    static const std::vector<int> kNoNumbers;
     _cable = {SkinType::Cable,
-              _config ? &_config->cableSkins : &kNoSkins,
-              _config ? &_config->cableSkinsUnlockOrder : &kNoNumbers,
-              _config ? &_config->cableSkinPrices : &kNoNumbers,
+              &_config->cableSkins,
+              &_config->cableSkinsUnlockOrder,
+              &_config->cableSkinPrices,
               "SelectedCableSkin",
               "UnlockedCableSkins"};
     _powerBox = {SkinType::PowerBox,
-                 _config ? &_config->powerBoxSkins : &kNoSkins,
-                 _config ? &_config->powerBoxSkinsUnlockOrder : &kNoNumbers,
-                 _config ? &_config->powerBoxSkinPrices : &kNoNumbers,
+                 &_config->powerBoxSkins,
+                 &_config->powerBoxSkinsUnlockOrder,
+                 &_config->powerBoxSkinPrices,
                  "SelectedPowerBoxSkin",
                  "UnlockedPowerBoxSkins"};
     for (Kind* kind : {&_cable, &_powerBox}) {
-        kind->currentId = _store ? _store->GetInt(kind->selectedKey, 0) : 0;
-        kind->unlockedAmount = _store ? _store->GetInt(kind->unlockedKey, 1) : 1;
+        kind->currentId = _store->GetInt(kind->selectedKey, 0);
+        kind->unlockedAmount = _store->GetInt(kind->unlockedKey, 1);
         // A saved count outside 1..(skins of the kind) reads as the nearest sound count; the
         // key keeps its value until the next purchase writes it.
         const int most = std::max(static_cast<int>(kind->unlockOrder->size()), 1);
@@ -128,7 +126,7 @@ void SkinsController::UnlockNext(Kind& kind) {
     }
     RequestPayment.Raise(PriceOf(kind), kind.type);
     ++kind.unlockedAmount;
-    if (_store) _store->SetInt(kind.unlockedKey, kind.unlockedAmount);
+    _store->SetInt(kind.unlockedKey, kind.unlockedAmount);
     Refresh(kind);
     const int id = (*kind.unlockOrder)[kind.unlockedAmount - 1];
     SkinUnlocked.Raise(id, FindSkin(kind, id));
@@ -141,7 +139,7 @@ void SkinsController::Select(Kind& kind, int skinId) {
     Refresh(kind);
     SkinChanged.Raise(kind.currentId, kind.current);
     RequestSkinApply.Raise(kind.currentId, kind.current);
-    if (_store) _store->SetInt(kind.selectedKey, skinId);
+    _store->SetInt(kind.selectedKey, skinId);
 }
 
 SkinConfig* SkinsController::FindSkin(const Kind& kind, int skinId) const {

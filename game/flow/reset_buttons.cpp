@@ -62,7 +62,7 @@ void RestartSegmentAfterFailButton::OnStageFinished(int, bool success) {
     if (_image) _image->raycastTarget = !success;
 }
 
-void SkipSegmentButton::Inject(engine::Container& container) { _sdk = container.Resolve<PublisherSdk>(); }
+void SkipSegmentButton::Inject(engine::Container& container) { _sdk = &container.Require<PublisherSdk>(*this); }
 
 void SkipSegmentButton::Awake() {
     _button = GetComponent<engine::Button>();
@@ -78,7 +78,7 @@ void SkipSegmentButton::OnDestroy() {
 }
 
 void SkipSegmentButton::OnSegmentStarted(SegmentView*, int) {
-    const bool ready = _sdk && _sdk->IsRewardedVideoReady();
+    const bool ready = _sdk->IsRewardedVideoReady();
     if (_button) _button->interactable = ready;
     SkipSegmentLocation.Raise(RewardedVideoType::SkipSegment, ready);
 }

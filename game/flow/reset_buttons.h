@@ -22,11 +22,9 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    // Handlers of the segment flow's events.
+private:
     void OnSegmentStarted(SegmentView* segment, int segmentIndex);
     void OnSegmentFinished(SegmentView* segment, int segmentIndex);
-
-private:
     void OnClick() { ResetSegmentRequested.Raise(); }
 
     engine::Button* _button = nullptr;
@@ -63,11 +61,9 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    // Handlers of the segment flow's events.
+private:
     void OnSegmentStarted(SegmentView* segment, int segmentIndex);
     void OnSegmentFinished(SegmentView* segment, int segmentIndex);
-
-private:
     void OnClick();
 
     engine::Button* _button = nullptr;

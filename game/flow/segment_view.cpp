@@ -14,7 +14,7 @@ namespace wirecity {
 
 ENGINE_REGISTER_COMPONENT(SegmentView);
 
-void SegmentView::Inject(engine::Container& container) { _config = container.Resolve<SegmentsConfig>(); }
+void SegmentView::Inject(engine::Container& container) { _config = &container.Require<SegmentsConfig>(*this); }
 
 void SegmentView::Awake() {
     // Every component of the template exists by now, so the connectors below are all found.
@@ -52,7 +52,7 @@ void SegmentView::ForgetTarget(const ElectroColorTarget* target) { std::erase(_t
 
 void SegmentView::OnTargetsCheckRequested() {
     _checkScheduled = true;
-    _checkTimer = _config ? _config->segmentCheckDelay : 1.0f;
+    _checkTimer = _config->segmentCheckDelay;
 }
 
 void SegmentView::Update(float dt) {

@@ -17,8 +17,8 @@ namespace wirecity {
 ENGINE_REGISTER_COMPONENT(SegmentsController);
 
 void SegmentsController::Inject(engine::Container& container) {
-    _config = container.Resolve<SegmentsConfig>();
-    _store = container.Resolve<engine::KeyValueStore>();
+    _config = &container.Require<SegmentsConfig>(*this);
+    _store = &container.Require<engine::KeyValueStore>(*this);
 }
 
 void SegmentsController::Awake() {
@@ -36,7 +36,7 @@ void SegmentsController::OnDestroy() {
     if (_currentSegmentView) _currentSegmentView->AllTargetsAchieved.Unsubscribe<&SegmentsController::OnAllTargetsAchieved>(this);
 }
 
-bool SegmentsController::IsNeonCameraDebug() const { return _store && _store->HasKey("DEBUG_NEONCAMERA"); }
+bool SegmentsController::IsNeonCameraDebug() const { return _store->HasKey("DEBUG_NEONCAMERA"); }
 
 void SegmentsController::OnStageSpawnRequested(int stageId, StageConfig* stageConfig) {
     // The old build goes, with no finish reported for its current segment.
@@ -48,8 +48,8 @@ void SegmentsController::OnStageSpawnRequested(int stageId, StageConfig* stageCo
     for (SegmentView* segment : _spawnedSegments) scene().Destroy(segment->node());
     _spawnedSegments.clear();
 
-    const engine::Vec3 origin = _config ? _config->segmentsSpawnPosition : engine::Vec3(0.0f);
-    const engine::Vec3 displacement = _config ? _config->segmentsDisplacement : engine::Vec3(0.0f);
+    const engine::Vec3 origin = _config->segmentsSpawnPosition;
+    const engine::Vec3 displacement = _config->segmentsDisplacement;
     const size_t count = stageConfig ? stageConfig->segmentPaths.size() : 0;
     for (size_t i = 0; i < count; ++i) {
         const std::string& path = stageConfig->segmentPaths[i];
@@ -62,7 +62,7 @@ void SegmentsController::OnStageSpawnRequested(int stageId, StageConfig* stageCo
             throw engine::LoadError(scene().resources().DisplayName(path), "/components", "a SegmentView on the segment's root");
         }
         _spawnedSegments.push_back(segment);
-        if (_config && !_config->segmentWallsPrefab.empty()) {
+        if (!_config->segmentWallsPrefab.empty()) {
             engine::Node& walls = scene().Instantiate(_config->segmentWallsPrefab.path, &segmentNode);
             walls.SetLocalPositionAndRotation(engine::Vec3(0.0f), engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
         }
@@ -94,7 +94,7 @@ void SegmentsController::FinishSegment() {
     }
     const bool last = _currentSegmentId + 1 == int(_spawnedSegments.size());
     const float factor = IsNeonCameraDebug() && !last ? 2.0f : 1.0f;
-    _nextSegmentTimer = (_config ? _config->segmentMoveNextDelay : 1.5f) * factor;
+    _nextSegmentTimer = _config->segmentMoveNextDelay * factor;
     _nextSegmentScheduled = true;
 }
 
@@ -121,7 +121,7 @@ void SegmentsController::TryStartNextSegment() {
         _currentSegmentView = _spawnedSegments[size_t(_currentSegmentId)];
         _currentSegmentView->node().SetActive(true);
         _currentSegmentView->AllTargetsAchieved.Subscribe<&SegmentsController::OnAllTargetsAchieved>(this);
-        if (!IsNeonCameraDebug()) _hideSegmentsDelay = _config ? _config->segmentsHideDelay : 2.0f;
+        if (!IsNeonCameraDebug()) _hideSegmentsDelay = _config->segmentsHideDelay;
         SegmentStarted.Raise(_currentSegmentView, _currentSegmentId);
     } else {
         _currentSegmentView = nullptr;

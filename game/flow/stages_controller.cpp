@@ -14,6 +14,7 @@
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_set.h"
 #include "game/flow/start_game_button.h"
+#include "game/services/ads_controller.h"
 
 namespace wirecity {
 
@@ -29,18 +30,21 @@ constexpr int kRandomStageSegments = 3;
 
 void StagesController::Inject(engine::Container& container) {
     if (auto* list = container.Resolve<StageList>()) _stages = list->stages;
-    _segmentsConfig = container.Resolve<SegmentsConfig>();
-    _store = container.Resolve<engine::KeyValueStore>();
+    _segmentsConfig = &container.Require<SegmentsConfig>(*this);
+    _store = &container.Require<engine::KeyValueStore>(*this);
 }
 
 void StagesController::Awake() {
     engine::Time::targetFrameRate = 60;
-    _currentStageId = _store ? _store->GetInt(kStageKey, 0) : 0;
+    _currentStageId = _store->GetInt(kStageKey, 0);
     StartGameButton::RequestGameStart.Subscribe<&StagesController::OnGameStartRequeted>(this);
     ContinueButton::RequestNextStage.Subscribe<&StagesController::OnNextStageRequested>(this);
     SegmentsController::SegmentsProgressChanged.Subscribe<&StagesController::OnProgressChanged>(this);
     SegmentsController::AllSegmentsFinished.Subscribe<&StagesController::OnAllSegmentsFinished>(this);
     ResetingController::SegmentRestarted.Subscribe<&StagesController::OnSegmentReset>(this);
+    AdsController::MultiplyGoldForAdApproved.Subscribe<&StagesController::OnNextStageRequested>(this);
+    AdsController::InterstitialImpression.Subscribe<&StagesController::OnInterstitialStarted>(this);
+    AdsController::InterstitialCompleted.Subscribe<&StagesController::OnIntersiitialCompleted>(this);
 }
 
 void StagesController::OnDestroy() {
@@ -49,6 +53,9 @@ void StagesController::OnDestroy() {
     SegmentsController::SegmentsProgressChanged.Unsubscribe<&StagesController::OnProgressChanged>(this);
     SegmentsController::AllSegmentsFinished.Unsubscribe<&StagesController::OnAllSegmentsFinished>(this);
     ResetingController::SegmentRestarted.Unsubscribe<&StagesController::OnSegmentReset>(this);
+    AdsController::MultiplyGoldForAdApproved.Unsubscribe<&StagesController::OnNextStageRequested>(this);
+    AdsController::InterstitialImpression.Unsubscribe<&StagesController::OnInterstitialStarted>(this);
+    AdsController::InterstitialCompleted.Unsubscribe<&StagesController::OnIntersiitialCompleted>(this);
 }
 
 void StagesController::Start() {
@@ -57,7 +64,7 @@ void StagesController::Start() {
 }
 
 void StagesController::Update(float dt) {
-    const float loadingTime = _segmentsConfig ? _segmentsConfig->loadingTime : SegmentsConfig().loadingTime;
+    const float loadingTime = _segmentsConfig->loadingTime;
     if (_loadingMenuStarted && !_loadingPausedByAd) {
         _loadingMenuTimer += dt;
         if (_loadingMenuTimer >= loadingTime) {
@@ -117,7 +124,7 @@ void StagesController::FinishStageSuccess() {
     _stageResolved = true;
     StageFinished.Raise(_currentStageId, true);
     _currentStageId += 1;
-    if (_store) _store->SetInt(kStageKey, _currentStageId);
+    _store->SetInt(kStageKey, _currentStageId);
 }
 
 void StagesController::FinishStageFailure() {
@@ -128,13 +135,13 @@ void StagesController::FinishStageFailure() {
 
 StageConfig* StagesController::GetCurrentStageConfig() {
     const int count = static_cast<int>(_stages.size());
-    if (_store && _store->HasKey(kOverrideLevelKey)) {
+    if (_store->HasKey(kOverrideLevelKey)) {
         const int index = _store->GetInt(kOverrideLevelKey, 0);
         if (index >= 0 && index < count) return _stages[index];
         engine::Log::Warning("StagesController: DEBUG_OVERRIDELEVEL " + std::to_string(index) +
                              " is not a stage of the list; ignoring it");
     }
-    if (_store && _store->HasKey(kSimpleLevelsKey) && count > 0) {
+    if (_store->HasKey(kSimpleLevelsKey) && count > 0) {
         return _stages[_currentStageId % std::min(kSimpleLevelCount, count)];
     }
     if (_currentStageId < count) return _stages[_currentStageId];
@@ -142,8 +149,7 @@ StageConfig* StagesController::GetCurrentStageConfig() {
 }
 
 StageConfig* StagesController::GenerateRandomStageConfig() {
-    StageConfig* record = _segmentsConfig && _segmentsConfig->randomStageConfig ? _segmentsConfig->randomStageConfig
-                                                                                : &_randomStageFallback;
+    StageConfig* record = _segmentsConfig->randomStageConfig ? _segmentsConfig->randomStageConfig : &_randomStageFallback;
     record->segmentPaths.clear();
 
     // Stages to draw from: those from randomMinStage - 1 on; all of them when too few are authored.

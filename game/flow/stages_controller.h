@@ -37,17 +37,18 @@ public:
 
     int currentStageId() const { return _currentStageId; }
 
-    // Handlers of the requests and results of other classes.
+    // Finishes the stage as lost; a second result of the same attempt is ignored.
+    void OnStageFailRequested();
+
+private:
     void OnGameStartRequeted();
     void OnNextStageRequested();
     void OnInterstitialStarted(const std::string& adCode);
     void OnIntersiitialCompleted(const std::string& adCode);
     void OnProgressChanged(int current, int total);
     void OnAllSegmentsFinished();
-    void OnStageFailRequested();
     void OnSegmentReset(bool sendEvent);
 
-private:
     void FinishStageSuccess();
     void FinishStageFailure();
     void SpawnCurrentStage();

@@ -38,8 +38,8 @@ float SquaredDistance(const engine::Vec3& a, const engine::Vec3& b) {
 }  // namespace
 
 void InputController::Inject(engine::Container& container) {
-    _config = container.Resolve<InputConfig>();
-    _cableConfig = container.Resolve<CableConfig>();
+    _config = &container.Require<InputConfig>(*this);
+    _cableConfig = &container.Require<CableConfig>(*this);
 }
 
 void InputController::Awake() {
@@ -83,7 +83,7 @@ std::optional<engine::RaycastHit> InputController::RaycastThroughPointer(uint32_
     const engine::Vec2 pointer = engine::Input::pointerPosition();
     const engine::Vec2 viewport(pointer.x / float(engine::Screen::width), pointer.y / float(engine::Screen::height));
     const engine::Ray ray = _mainCamera->ViewportPointToRay(viewport);
-    const float distance = _config ? _config->raycastDistance : 5.0f;
+    const float distance = _config->raycastDistance;
     return scene().System<engine::PhysicsWorld>().Raycast(ray.origin, ray.direction, distance, layerMask);
 }
 
@@ -103,7 +103,7 @@ void InputController::HandleRaycasts(float dt) {
         SetTargetPoint(_hitPoint, _hitNormal);
         _currentAttachementPoint = nullptr;
         _previousMousePosition = _startingMousePosition = pointer;
-        _selectCableTimer = _config ? _config->selectCableDelay : 0.66f;
+        _selectCableTimer = _config->selectCableDelay;
         CableSelected.Raise(_selectedView);
     } else if (phase == engine::PointerPhase::Ended) {
         DeselectCable();
@@ -122,15 +122,15 @@ void InputController::HandleRaycasts(float dt) {
 }
 
 void InputController::SetTargetPoint(const engine::Vec3& point, const engine::Vec3& normal) {
-    const float normalOffset = _config ? _config->raycastNormalOffset : 0.3f;
-    const float forwardOffset = _config ? _config->targetPointForwardOffset : 0.5f;
+    const float normalOffset = _config->raycastNormalOffset;
+    const float forwardOffset = _config->targetPointForwardOffset;
     _targetMovePoint = point + normal * normalOffset + kForward * forwardOffset;
     _inputNormal = normal;
 }
 
 void InputController::SearchForClosestTips() {
-    const float reach = _config ? _config->grabCableTipDistance : 2.0f;
-    const float penalty = _config ? _config->grabCableAttachedDistancePenalty : 1.0f;
+    const float reach = _config->grabCableTipDistance;
+    const float penalty = _config->grabCableAttachedDistancePenalty;
     float best = std::numeric_limits<float>::max();
     for (CableTipView* tip : _cableTipsOnSegment) {
         const AttachementPoint* point = tip->attachementPoint;
@@ -146,7 +146,7 @@ void InputController::SearchForClosestTips() {
 
 void InputController::HandleGrabbingCables(float dt) {
     if (!_selectedView || _controlledView) return;
-    const float threshold = _config ? _config->selectCableMoveThreshold : 0.01f;
+    const float threshold = _config->selectCableMoveThreshold;
     if (PointerTravel(_startingMousePosition, engine::Input::pointerPosition()) > threshold) {
         PickUpCable();
         return;
@@ -166,7 +166,7 @@ void InputController::PickUpCable() {
 void InputController::HandleCableMovement() {
     if (!_controlledView) return;
     if (_currentAttachementPoint && _controlledView->CanAttach()) {
-        const float hover = _cableConfig ? _cableConfig->premagnetDistance : 0.1f;
+        const float hover = _cableConfig->premagnetDistance;
         engine::Node* socket = _currentAttachementPoint->GetAttachementPointTransform();
         _controlledView->SetSnapPoint(socket->position() - socket->forward() * hover, socket->rotation());
     } else {
@@ -181,13 +181,13 @@ void InputController::CheckAutoconnectCable(float dt) {
         return;
     }
     if (_currentAttachementPoint->disableAutoAttaching || !_controlledView->CanAttach()) return;
-    const float threshold = _config ? _config->autoconnectingFingerMoveThreshold : 0.01f;
+    const float threshold = _config->autoconnectingFingerMoveThreshold;
     if (PointerTravel(_previousMousePosition, engine::Input::pointerPosition()) < threshold) {
         _autoconnectCableTimer += dt;
     } else {
         _autoconnectCableTimer = 0.0f;
     }
-    const float stayTime = _config ? _config->autoconnectingFingerStayTime : 1.0f;
+    const float stayTime = _config->autoconnectingFingerStayTime;
     if (_autoconnectCableTimer >= stayTime) {
         DeselectCable();
         ReleaseCable();

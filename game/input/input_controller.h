@@ -38,15 +38,9 @@ public:
     void OnDestroy() override;
     void Update(float dt) override;
 
-    // Handlers of the game's events; public so that owners that arrive later can be wired.
-    void OnClosestAttachementPointChanged(AttachementPoint* point);
-    void OnSegmentStarted(SegmentView* segment, int index);
-    // A new build replaces the boards, and with them every tip this controller knows.
-    void OnSegmentsSpawned(const std::vector<SegmentView*>& segments);
-    void OnSegmentFinished(SegmentView* segment, int index);
+    // Lets go of the cable and takes no other until the segment restarts; the damaged cables'
+    // event is subscribed to this once damaged cables raise it.
     void OnCableDamaged(CableView* cable);
-    void OnSegmentRestarted(bool sendEvent);
-    void OnInputBlockRequested(bool blocked);
 
     bool canGrabCables() const { return _canGrabCables; }
     CableTipView* selectedView() const { return _selectedView; }
@@ -56,6 +50,13 @@ public:
     const std::vector<CableTipView*>& cableTipsOnSegment() const { return _cableTipsOnSegment; }
 
 private:
+    void OnClosestAttachementPointChanged(AttachementPoint* point);
+    void OnSegmentStarted(SegmentView* segment, int index);
+    // A new build replaces the boards, and with them every tip this controller knows.
+    void OnSegmentsSpawned(const std::vector<SegmentView*>& segments);
+    void OnSegmentFinished(SegmentView* segment, int index);
+    void OnSegmentRestarted(bool sendEvent);
+    void OnInputBlockRequested(bool blocked);
     void HandleRaycasts(float dt);
     void HandleGrabbingCables(float dt);
     void HandleCableMovement();

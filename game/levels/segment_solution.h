@@ -13,12 +13,10 @@ class ElectroColorConfig;
 class ElectroColorSource;
 
 // How the finger lets go of a tip over its socket.
-enum class SolutionRelease : int32_t {
+ENGINE_ENUM(SolutionRelease,
     Lift = 0,  // lifts the finger
     Rest = 1,  // rests it until the tip is let go by itself
-};
-
-ENGINE_ENUM_MEMBERS(SolutionRelease, {"Lift", 0}, {"Rest", 1})
+)
 
 // One move of a recorded solution: this tip into that socket.
 struct SolutionMove {

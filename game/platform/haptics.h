@@ -3,16 +3,12 @@
 #include <vector>
 
 #include "engine/data/enum_info.h"
-
-struct _SDL_GameController;
-struct _SDL_Haptic;
+#include "engine/input/rumble.h"
 
 namespace wirecity {
 
 // The vibration patterns the haptics package offers; None plays nothing.
-enum class HapticPattern { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, None };
-ENGINE_ENUM_MEMBERS(HapticPattern, {"Selection", 0}, {"Success", 1}, {"Warning", 2}, {"Failure", 3},
-                    {"LightImpact", 4}, {"MediumImpact", 5}, {"HeavyImpact", 6}, {"None", 7})
+ENGINE_ENUM(HapticPattern, Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, None)
 
 // One rumble: the strength of the low and high frequency motors (0..1) and its length.
 struct Rumble {
@@ -32,32 +28,19 @@ public:
     virtual void Play(HapticPattern pattern) = 0;
 };
 
-// Rumble on the first game controller that has it, else on the first haptic device that can
-// rumble (how SDL reaches a phone's vibrator). Closed or without either, it plays nothing.
+// The patterns played on the engine's rumble: the first game controller that has it, else the
+// first haptic device that can. Closed or without either, it plays nothing.
 class SdlHaptics final : public Haptics {
 public:
-    SdlHaptics() = default;
-    ~SdlHaptics() override;
-    SdlHaptics(const SdlHaptics&) = delete;
-    SdlHaptics& operator=(const SdlHaptics&) = delete;
+    // Starts the device search; logs one line.
+    void Open() { _rumble.Open(); }
+    void Close() { _rumble.Close(); }
 
-    // Starts SDL's controller and haptic support and looks for a device; logs one line.
-    void Open();
-    void Close();
-
-    bool IsSupported() const override;
+    bool IsSupported() const override { return _rumble.IsSupported(); }
     void Play(HapticPattern pattern) override;
 
 private:
-    bool Find();
-    void Release();
-
-    bool _open = false;
-    bool _reportedNone = false;
-    int _seenJoysticks = -1;
-    int _seenHaptics = -1;
-    _SDL_GameController* _controller = nullptr;
-    _SDL_Haptic* _haptic = nullptr;
+    engine::Rumble _rumble;
 };
 
 // Keeps every pattern asked for, for tests and headless runs.

@@ -34,7 +34,7 @@ void FloorInstaller::InstallBindings(engine::Container& container) {
     container.Register(*floorConfig);
 }
 
-void FloorController::Inject(engine::Container& container) { _config = container.Resolve<FloorConfig>(); }
+void FloorController::Inject(engine::Container& container) { _config = &container.Require<FloorConfig>(*this); }
 
 void FloorController::Awake() {
     _renderer = GetComponent<engine::Renderer>();
@@ -46,7 +46,7 @@ void FloorController::OnDestroy() {
 }
 
 void FloorController::OnStageSpawnRequested(int stageId, StageConfig*) {
-    if (!_config || !_renderer || _config->floorMaterials.empty()) return;
+    if (!_renderer || _config->floorMaterials.empty()) return;
     const int count = static_cast<int>(_config->floorMaterials.size());
     const int index = ((stageId % count) + count) % count;
     _renderer->SetSharedMaterial(_config->floorMaterials[static_cast<size_t>(index)]);

@@ -21,7 +21,7 @@ constexpr const char* kNeonCameraKey = "DEBUG_NEONCAMERA";
 }
 
 void SegmentFinishedParticleSystemController::Inject(engine::Container& container) {
-    _store = container.Resolve<engine::KeyValueStore>();
+    _store = &container.Require<engine::KeyValueStore>(*this);
 }
 
 void SegmentFinishedParticleSystemController::Awake() {
@@ -35,7 +35,7 @@ void SegmentFinishedParticleSystemController::OnDestroy() {
 }
 
 void SegmentFinishedParticleSystemController::OnSegmentFinished(SegmentView* segment, int) {
-    if (_store && _store->HasKey(kNeonCameraKey)) return;
+    if (_store->HasKey(kNeonCameraKey)) return;
     if (useSegmentColor && segment && _particleSystem) {
         const auto& targets = segment->GetTargetsInSegment();
         // A segment without power boxes keeps the emitter's own colour rather than failing.

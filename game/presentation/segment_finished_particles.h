@@ -25,10 +25,9 @@ public:
     void OnDestroy() override;
     void Update(float dt) override;
 
-    // Handler of SegmentsController.SegmentFinished.
+private:
     void OnSegmentFinished(SegmentView* segment, int segmentIndex);
 
-private:
     engine::ParticleSystem* _particleSystem = nullptr;
     engine::KeyValueStore* _store = nullptr;
     float _triggerTimer = 0.0f;

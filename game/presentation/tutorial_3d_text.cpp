@@ -13,7 +13,7 @@ ENGINE_REGISTER_ASSET(TutorialConfig);
 ENGINE_REGISTER_COMPONENT(TutorialInstaller);
 ENGINE_REGISTER_COMPONENT(Tutorial3DText);
 
-void Tutorial3DText::Inject(engine::Container& container) { _config = container.Resolve<TutorialConfig>(); }
+void Tutorial3DText::Inject(engine::Container& container) { _config = &container.Require<TutorialConfig>(*this); }
 
 void Tutorial3DText::Awake() {
     _gameObjectCached = &node();
@@ -30,7 +30,7 @@ void Tutorial3DText::OnDestroy() {
 void Tutorial3DText::Start() { _gameObjectCached->SetActive(false); }
 
 void Tutorial3DText::OnStageStarted(int stageId) {
-    const int maxStage = _config ? _config->maxTutorialStageId : TutorialConfig().maxTutorialStageId;
+    const int maxStage = _config->maxTutorialStageId;
     if (stageId > maxStage) scene().Destroy(*_gameObjectCached);
 }
 

@@ -18,12 +18,12 @@ std::string BoolString(bool value) { return engine::BoolText(value); }
 }
 
 void PellixRemoteConfigController::Inject(engine::Container& container) {
-    _store = container.Resolve<engine::KeyValueStore>();
-    _sdk = container.Resolve<PublisherSdk>();
+    _store = &container.Require<engine::KeyValueStore>(*this);
+    _sdk = &container.Require<PublisherSdk>(*this);
 }
 
 void PellixRemoteConfigController::Awake() {
-    if (_store && _store->HasKey(kOverrideKey)) {
+    if (_store->HasKey(kOverrideKey)) {
         _overridden = true;
         const auto parts = engine::Split(_store->GetString(kOverrideKey), ';');
         if (remoteConfigFile) {
@@ -40,10 +40,8 @@ void PellixRemoteConfigController::Awake() {
     _routineRunning = true;
     _remaining = _timeoutInSeconds;
     RunTimeoutStep();
-    if (_sdk) {
-        _sdk->RemoteConfigFetched.Subscribe<&PellixRemoteConfigController::OnRemoteConfigReady>(this);
-        _subscribed = true;
-    }
+    _sdk->RemoteConfigFetched.Subscribe<&PellixRemoteConfigController::OnRemoteConfigReady>(this);
+    _subscribed = true;
 }
 
 void PellixRemoteConfigController::Start() {
@@ -71,7 +69,7 @@ void PellixRemoteConfigController::RunTimeoutStep() {
         _routineRunning = false;
         return;
     }
-    if (_sdk && _sdk->IsRemoteConfigFetched()) {
+    if (_sdk->IsRemoteConfigFetched()) {
         engine::Log::Info("RemoteConfig: Remote ready : " + BoolString(true) +
                           " remaining time: " + engine::FormatNumber(_remaining));
         _routineRunning = false;
@@ -114,7 +112,7 @@ void PellixRemoteConfigController::ApplyRemoteConfiguration() {
 
 bool PellixRemoteConfigController::GetBool(std::string_view key, bool defaultVal) const {
     engine::Log::Info("SetDefaultConfig:: Enter");
-    const std::string value = _sdk ? _sdk->GetRemoteString(key) : std::string();
+    const std::string value = _sdk->GetRemoteString(key);
     const std::string k(key);
     if (value.empty()) {
         engine::Log::Warning("Can't find firebase value for key " + k + ", returning default value (" +

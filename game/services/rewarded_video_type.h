@@ -6,16 +6,13 @@
 namespace wirecity {
 
 // The kind of a rewarded video, sent with its show and its analytics.
-enum class RewardedVideoType : int32_t {
+ENGINE_ENUM(RewardedVideoType,
     None = 0,
     SkipSegment = 1,
     GoldGift = 2,
     MultiplyGold = 3,
     CityComplete = 4,
     DistrictComplete = 5,
-};
-
-ENGINE_ENUM_MEMBERS(RewardedVideoType, {"None", 0}, {"SkipSegment", 1}, {"GoldGift", 2}, {"MultiplyGold", 3},
-                    {"CityComplete", 4}, {"DistrictComplete", 5})
+)
 
 }  // namespace wirecity

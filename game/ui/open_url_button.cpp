@@ -10,8 +10,6 @@
 
 namespace wirecity {
 
-ENGINE_ENUM_MEMBERS(WindowButton::Action, {"Open", 0}, {"Close", 1}, {"Toggle", 2})
-
 ENGINE_REGISTER_COMPONENT(OpenUrlButton);
 ENGINE_REGISTER_COMPONENT(WindowButton);
 

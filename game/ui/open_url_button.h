@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/data/enum_info.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -32,7 +33,7 @@ private:
 // Opens or closes a window when clicked: the settings button, a close button.
 class WindowButton final : public engine::Component {
 public:
-    enum class Action { Open, Close, Toggle };
+    ENGINE_NESTED_ENUM(Action, Open, Close, Toggle)
 
     Window* targetWindow = nullptr;
     Action action = Action::Open;

@@ -12,13 +12,13 @@ namespace wirecity {
 ENGINE_REGISTER_COMPONENT(PhysicalButtonController);
 ENGINE_REGISTER_COMPONENT(PhysicalButton);
 
-void PhysicalButtonController::Inject(engine::Container& container) { _sdk = container.Resolve<PublisherSdk>(); }
+void PhysicalButtonController::Inject(engine::Container& container) { _sdk = &container.Require<PublisherSdk>(*this); }
 
 void PhysicalButtonController::Update(float) {
     for (const int key : handledKeys) {
         if (!engine::Input::KeyDown(key)) continue;
         if (key == engine::KeyCode::Back) {
-            if (!_sdk || !_sdk->ConsumeBackPress()) ButtonPressed.Raise(key);
+            if (!_sdk->ConsumeBackPress()) ButtonPressed.Raise(key);
             return;
         }
         ButtonPressed.Raise(key);

@@ -22,8 +22,8 @@ void PrivacySettingsManager::Reflect(engine::FieldVisitor& v) {
 }
 
 void PrivacySettingsManager::Inject(engine::Container& container) {
-    _sdk = container.Resolve<PublisherSdk>();
-    _device = container.Resolve<engine::Device>();
+    _sdk = &container.Require<PublisherSdk>(*this);
+    _device = &container.Require<engine::Device>(*this);
 }
 
 void PrivacySettingsManager::Awake() {
@@ -49,7 +49,7 @@ void PrivacySettingsManager::OnOpened() {
 void PrivacySettingsManager::OnClosed() { RemoveHandlers(); }
 
 void PrivacySettingsManager::Update(float) {
-    if (!_waitingForSdk || !_sdk || !_sdk->IsSdkReady()) return;
+    if (!_waitingForSdk || !_sdk->IsSdkReady()) return;
     _waitingForSdk = false;
     Arrange();
 }
@@ -77,7 +77,7 @@ void PrivacySettingsManager::OnTermsOfUse() { OpenBrowser(termsOfUseURL); }
 void PrivacySettingsManager::OnPrivacyPolicy() { OpenBrowser(privacyPolicyURL); }
 
 void PrivacySettingsManager::OnPrivacySettings() {
-    if (_sdk) _sdk->OpenPrivacySettings();
+    _sdk->OpenPrivacySettings();
 }
 
 void PrivacySettingsManager::OpenBrowser(const std::string& url) {

@@ -65,7 +65,7 @@ void SkinsWindow::ShowPowerBoxesSkins() {
 
 // --- SkinsLayout
 
-void SkinsLayout::Inject(engine::Container& container) { _config = container.Resolve<SkinsConfig>(); }
+void SkinsLayout::Inject(engine::Container& container) { _config = &container.Require<SkinsConfig>(*this); }
 
 void SkinsLayout::Awake() {
     _parentWindow = GetComponentInParent<Window>();

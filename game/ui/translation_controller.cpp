@@ -21,9 +21,9 @@ constexpr const char* kDefaultLanguage = "en-us";
 }  // namespace
 
 void TranslationController::Inject(engine::Container& container) {
-    _config = container.Resolve<TranslationConfig>();
-    _store = container.Resolve<engine::KeyValueStore>();
-    _device = container.Resolve<engine::Device>();
+    _config = &container.Require<TranslationConfig>(*this);
+    _store = &container.Require<engine::KeyValueStore>(*this);
+    _device = &container.Require<engine::Device>(*this);
 }
 
 void TranslationController::Awake() {
@@ -46,14 +46,14 @@ void TranslationController::Start() { LoadSelectedLanguage(); }
 void TranslationController::LoadSelectedLanguage() {
     if (_languageLoaded) return;
     _languageLoaded = true;
-    if (_store && _store->HasKey(kLanguageKey)) {
+    if (_store->HasKey(kLanguageKey)) {
         ChangeLanguage(_store->GetString(kLanguageKey));
         return;
     }
     // The device says "fr-ca" or "fr": an entry for the region wins, else one for the language.
-    const std::string device = _device ? engine::ToLower(_device->Language()) : std::string();
+    const std::string device = engine::ToLower(_device->Language());
     const std::string primary = device.substr(0, device.find('-'));
-    if (_config && !device.empty()) {
+    if (!device.empty()) {
         for (const std::string& wanted : {device, primary}) {
             for (const auto& entry : _config->expectedLanguages) {
                 if (engine::ToLower(entry.language) == wanted) {
@@ -68,9 +68,9 @@ void TranslationController::LoadSelectedLanguage() {
 
 void TranslationController::ChangeLanguage(const std::string& languageCode) {
     _currentLanguageId = languageCode;
-    _currentLanguageData = _config ? _config->GetLanguageData(languageCode) : LanguageData{};
+    _currentLanguageData = _config->GetLanguageData(languageCode);
     LanguageChanged.Raise(languageCode);
-    if (_store) _store->SetString(kLanguageKey, languageCode);
+    _store->SetString(kLanguageKey, languageCode);
 }
 
 std::string TranslationController::GetTranslatedString(std::string_view code) {
@@ -85,7 +85,6 @@ void TranslationController::OnRequestNextLanguage() { Step(+1); }
 void TranslationController::OnRequestPreviousLanguage() { Step(-1); }
 
 void TranslationController::Step(int direction) {
-    if (!_config) return;
     const auto& languages = _config->GetSupportedLanguages();
     auto it = std::find(languages.begin(), languages.end(), _currentLanguageId);
     if (it == languages.end()) return;

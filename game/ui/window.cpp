@@ -17,14 +17,14 @@ namespace {
 constexpr const char* kHudHiddenKey = "HUD_Hidden";
 }
 
-void Window::Inject(engine::Container& container) { _store = container.Resolve<engine::KeyValueStore>(); }
+void Window::Inject(engine::Container& container) { _store = &container.Require<engine::KeyValueStore>(*this); }
 
 void Window::Awake() {
     _canvasGroup = GetComponent<engine::CanvasGroup>();
     // A panel authored without a group gets one, so the fade has something to act on.
     if (!_canvasGroup) _canvasGroup = &node().AddComponent<engine::CanvasGroup>();
     // Only the debug tools write the switch, before the scene loads.
-    _hudHidden = _store && _store->GetInt(kHudHiddenKey, 0) == 1;
+    _hudHidden = _store->GetInt(kHudHiddenKey, 0) == 1;
     if (openOnStart) _isOpened = true;
     _canvasGroup->alpha = std::clamp(_animationTimer, 0.0f, 1.0f);
 }

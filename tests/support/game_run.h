@@ -1,15 +1,17 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace wirecity::testing {
 
 // What the game printed and how it ended, when run as a process of its own.
 struct GameRun {
-    int status = -1;  // the exit status; -1 when it did not exit normally
+    int status = -1;  // the exit status; -1 when it did not start or did not exit normally
     std::string output;  // standard output and error together
 };
 
-// Runs build/<preset>/wirecity with arguments, after the environment assignments in environment.
-GameRun RunGame(const std::string& arguments, const std::string& environment = "");
+// Runs build/<preset>/wirecity with these arguments, each passed as it stands (no shell reads
+// them), in this process's environment with the "NAME=value" entries of environment added.
+GameRun RunGame(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {});
 
 }  // namespace wirecity::testing

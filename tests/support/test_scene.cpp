@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include <gtest/gtest.h>
+
 #include "engine/app/screen.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "game/flow/events/static_events.h"
 
 namespace wirecity::testing {
 
@@ -24,9 +27,19 @@ TestScene::TestScene(std::filesystem::path content, float frameTime)
     engine::Input::Reset();
     engine::Screen::Reset();
     _scenes.CreateEmpty("Test");
+    ++_alive;
 }
 
-TestScene::~TestScene() = default;
+TestScene::~TestScene() {
+    // Ends the scene's components while the test still runs, so a subscription that outlives
+    // its component fails the test here instead of crashing a later one. Another scene of the
+    // same test may still be playing; the last one to go checks.
+    _scenes.CreateEmpty("TornDown");
+    if (--_alive > 0) return;
+    for (const std::string& held : StaticEvents::StillSubscribed()) {
+        ADD_FAILURE() << "a static event still holds a handler after the scene is gone: " << held;
+    }
+}
 
 void TestScene::Step(int frames) {
     for (int i = 0; i < frames; ++i) _loop.Tick(_frameTime);

@@ -70,6 +70,7 @@ public:
     float frameTime() const { return _frameTime; }
 
 private:
+    static inline int _alive = 0;
     engine::Resources _resources;
     engine::MemoryStore _store;
     FakePublisherSdk _sdk;

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/data/load_error.h"
 #include "game/flow/events/event_trace.h"
+#include "game/flow/events/game_command_line.h"
 #include "game/levels/autoplay.h"
 #include "game/platform/haptics.h"
 #include "game/platform/local_publisher_sdk.h"
@@ -36,9 +37,10 @@ void Compose(engine::Application& app) {
             EventTrace::Record("AudioSystem.Play", {TraceText(clip), TraceText(bus), TraceText(volume), TraceText(loop)});
         };
     }
-    if (options.autoplay || options.stages) {
+    const GameOptions game = GameOptions::From(options);
+    if (game.autoplay || game.stages) {
         auto& autoplay = app.Own(std::make_unique<Autoplay>(
-            options.autoplay, options.stages, [&app] { app.Quit(); }, [&app] { return app.scenes().current(); }));
+            game.autoplay, game.stages, [&app] { app.Quit(); }, [&app] { return app.scenes().current(); }));
         app.onFrame.push_back([&autoplay](float seconds) { autoplay.Tick(seconds); });
     }
 }
@@ -47,7 +49,7 @@ void Compose(engine::Application& app) {
 
 int RunWirecity(int argc, char** argv) {
     TraceSession trace;
-    return engine::RunApplication(argc, argv, Compose, "Loader");
+    return engine::RunApplication(argc, argv, Compose, "Loader", GameOptions::Declared());
 }
 
 }  // namespace wirecity

@@ -3,6 +3,7 @@
 
 #include "engine/core/handler_list.h"
 #include "game/flow/events/event_trace.h"
+#include "game/flow/events/static_events.h"
 
 namespace wirecity {
 
@@ -13,8 +14,11 @@ template <class... Args>
 class Event {
 public:
     Event() = default;
-    // A named event is traced by --trace-events.
-    explicit Event(const char* name) : _name(name) {}
+    // A named event is static: traced by --trace-events and listed in StaticEvents.
+    explicit Event(const char* name) : _name(name) { StaticEvents::Add(this, name, &CountHandlers); }
+    ~Event() {
+        if (_name) StaticEvents::Remove(this);
+    }
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
@@ -38,6 +42,8 @@ public:
     const char* name() const { return _name; }
 
 private:
+    static size_t CountHandlers(const void* event) { return static_cast<const Event*>(event)->handlerCount(); }
+
     const char* _name = nullptr;
     engine::HandlerList<Args...> _handlers;
 };

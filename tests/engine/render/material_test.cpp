@@ -102,16 +102,38 @@ TEST(Material, AuthoredAsJson) {
     EXPECT_TRUE(m.IsKeywordEnabled("_WARNINGBLINK_ON"));
 }
 
+TEST(Material, ABaseGivesWhatTheMaterialLeavesUnsaid) {
+    Resources resources(FixturesFolder());
+    const Material& m = resources.Load<Material>("materials/dim_lamp");
+    const Material& base = resources.Load<Material>("materials/lamp");
+    EXPECT_EQ(m.base, &base);
+    EXPECT_EQ(m.shader, "plain");
+    EXPECT_EQ(m.GetColor("_Color"), (Color{64.0f / 255.0f, 32.0f / 255.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(m.GetFloat("_Master"), 0.25f);
+    EXPECT_EQ(m.GetFloat("_Animate", -1.0f), 0.0f);
+    EXPECT_EQ(m.GetVector("_Pos"), Vec4(1, 2, 3, 0));
+    EXPECT_EQ(m.GetTexture("_MainTex")->offset, Vec2(0.5f, 0.0f));
+    EXPECT_TRUE(m.IsKeywordEnabled("_WARNINGBLINK_ON"));
+    EXPECT_TRUE(m.IsKeywordEnabled("_FLAT"));
+    // The base is shared, not changed by what builds on it.
+    EXPECT_EQ(base.GetFloat("_Master"), 0.5f);
+    EXPECT_FALSE(base.IsKeywordEnabled("_FLAT"));
+}
+
 TEST(Material, BrokenAssetsNameTheFileAndTheField) {
     struct Case {
         const char* path;
         const char* pointer;
+        const char* file = nullptr;  // the file at fault, when not the one loaded
     };
     const Case cases[] = {
         {"materials/bad_colour", "/colors/_Color"},
         {"materials/bad_float", "/floats/_Animate"},
         {"materials/unknown_shader", "/shader"},
         {"materials/missing_texture", "/textures/_MainTex/path"},
+        {"materials/missing_base", "/base"},
+        {"materials/cycle_a", "/base", "materials/cycle_b"},  // where the loop closes
+        {"materials/own_base", "/base"},
     };
     for (const Case& c : cases) {
         Resources resources(FixturesFolder());
@@ -120,7 +142,7 @@ TEST(Material, BrokenAssetsNameTheFileAndTheField) {
             ADD_FAILURE() << c.path << " loaded";
         } catch (const LoadError& e) {
             const std::string what = e.what();
-            EXPECT_NE(what.find(std::string(c.path) + ".json"), std::string::npos) << what;
+            EXPECT_NE(what.find(std::string(c.file ? c.file : c.path) + ".json"), std::string::npos) << what;
             EXPECT_NE(what.find(c.pointer), std::string::npos) << what;
         }
     }

@@ -23,9 +23,11 @@ using testing::TempFolder;
 class Boot : public ::testing::Test {
 protected:
 
-    std::string Arguments(const std::string& extra = "") const {
-        return "--headless --profile " + (_folder / "profile").string() + " --frames 400 --trace-events " +
-               (_folder / "t.jsonl").string() + " " + extra;
+    std::vector<std::string> Arguments(std::vector<std::string> extra = {}) const {
+        std::vector<std::string> args = {"--headless", "--profile", (_folder / "profile").string(), "--frames", "400",
+                                         "--trace-events", (_folder / "t.jsonl").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
     }
     TempFolder _temp;
     const std::filesystem::path& _folder = _temp.path;
@@ -64,31 +66,39 @@ TEST_F(Boot, AReturningPlayerSeesTheirStageBuiltAndNotStarted) {
 
 TEST_F(Boot, BadArgumentsAndBrokenContentExitWithTwoAndSayWhy) {
     struct Case {
-        std::string arguments;
+        std::vector<std::string> arguments;
         std::string reason;
     };
     std::filesystem::create_directories(_folder / "content/scenes");
     std::ofstream(_folder / "content/scenes/loader.json") << R"({"name": "Loader", "components": [{"type": "Nope"}]})";
     std::ofstream(_folder / "settings.json") << R"({"rewardedVideoReady": 3})";
     const Case cases[] = {
-        {"--frames many", "--frames"},
-        {"--no-such-option", "--no-such-option"},
-        {Arguments("--content " + (_folder / "content").string()), "loader.json"},
-        {Arguments("--content " + (_folder / "missing").string()), "missing"},
-        {Arguments("--settings " + (_folder / "settings.json").string()), "/rewardedVideoReady"},
+        {{"--frames", "many"}, "--frames"},
+        {{"--no-such-option"}, "--no-such-option"},
+        {Arguments({"--content", (_folder / "content").string()}), "loader.json"},
+        {Arguments({"--content", (_folder / "missing").string()}), "missing"},
+        {Arguments({"--settings", (_folder / "settings.json").string()}), "/rewardedVideoReady"},
     };
     for (const Case& c : cases) {
         const GameRun run = RunGame(c.arguments);
-        EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.output;
-        EXPECT_THAT(run.output, HasSubstr(c.reason)) << c.arguments;
+        EXPECT_EQ(run.status, 2) << c.reason << "\n" << run.output;
+        EXPECT_THAT(run.output, HasSubstr(c.reason));
     }
 }
 
+TEST_F(Boot, ArgumentsReachTheGameAsTheyStandWithoutAShellReadingThem) {
+    const std::filesystem::path profile = _folder / "a profile; touch spoiled";
+    const GameRun run = RunGame({"--headless", "--frames", "1", "--profile", profile.string()});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(profile / "log.txt"));
+    EXPECT_FALSE(std::filesystem::exists("spoiled"));
+}
+
 TEST_F(Boot, HelpAndVersionAnswerAndExit) {
-    const GameRun help = RunGame("--help");
+    const GameRun help = RunGame({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_THAT(help.output, HasSubstr("--trace-events"));
-    const GameRun version = RunGame("--version");
+    const GameRun version = RunGame({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_THAT(version.output, HasSubstr(WIRECITY_VERSION));
 }

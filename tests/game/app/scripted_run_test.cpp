@@ -35,9 +35,11 @@ protected:
         std::ofstream(file) << text;
         return file;
     }
-    std::string Arguments(const std::filesystem::path& script, const std::string& extra = "--headless") const {
-        return extra + " --profile " + (_temp.path / "profile").string() + " --frames 2000 --trace-events " +
-               (_temp.path / "t.jsonl").string() + " --script " + script.string();
+    std::vector<std::string> Arguments(const std::filesystem::path& script,
+                                       std::vector<std::string> args = {"--headless"}) const {
+        args.insert(args.end(), {"--profile", (_temp.path / "profile").string(), "--frames", "2000", "--trace-events", (_temp.path / "t.jsonl").string(), "--script",
+                                 script.string()});
+        return args;
     }
     std::string Trace() const { return ReadBytes(_temp.path / "t.jsonl"); }
 
@@ -90,7 +92,7 @@ TEST_F(ScriptedRun, AFreshPlayerWinsTwoStagesThroughTheScreensAndTheBoard) {
         "at 18s drag stage02_b/CableRed/TipEnd stage02_b/BoxRed/Socket/Point over 0.8s\n"
         "at 20s drag stage02_b/CableYellow/TipEnd stage02_b/BoxYellow/Socket/Point over 0.8s\n"
         "at 26s quit\n");
-    const GameRun run = RunGame(Arguments(script, "--headless --scene Main"));
+    const GameRun run = RunGame(Arguments(script, {"--headless", "--scene", "Main"}));
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string trace = Trace();
     const char* inOrder[] = {
@@ -133,8 +135,8 @@ TEST_F(ScriptedRun, ABrokenScriptOrAMissingNodeExitsWithTwoNamingTheLine) {
         EXPECT_EQ(run.status, 2) << run.output;
         EXPECT_THAT(run.output, HasSubstr(c.says)) << c.script;
     }
-    const GameRun missing = RunGame("--headless --profile " + (_temp.path / "profile").string() +
-                                    " --script " + (_temp.path / "none.txt").string());
+    const GameRun missing = RunGame({"--headless", "--profile", (_temp.path / "profile").string(), "--script",
+                                     (_temp.path / "none.txt").string()});
     EXPECT_EQ(missing.status, 2);
     EXPECT_THAT(missing.output, HasSubstr("none.txt: /: a script file that can be read"));
 }
@@ -151,7 +153,8 @@ TEST_F(ScriptedRun, ScreenshotsOfTheMenuTheSettingsAndTheQuitPrompt) {
                                "\nat 4s screenshot " + shot("quit.png") + "\nat 4.5s quit\n");
     // The graphics driver unloads itself at exit with allocations the leak checker cannot name;
     // the headless runs above check the game's own memory.
-    const GameRun run = RunGame(Arguments(script, "--scene Main --windowed 270x480"), "LSAN_OPTIONS=detect_leaks=0");
+    const GameRun run =
+        RunGame(Arguments(script, {"--scene", "Main", "--windowed", "270x480"}), {"LSAN_OPTIONS=detect_leaks=0"});
     if (run.status == 1 && run.output.find("No window") != std::string::npos) GTEST_SKIP() << run.output;
     ASSERT_EQ(run.status, 0) << run.output;
     for (const char* name : {"menu.png", "settings.png", "quit.png"}) {

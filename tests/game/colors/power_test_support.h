@@ -7,6 +7,7 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/scene.h"
 #include "game/cables/attachement_point.h"
+#include "game/cables/attachement_points_config.h"
 #include "game/cables/cable_config.h"
 #include "game/cables/cable_tip_auto_attach_on_start.h"
 #include "game/cables/cable_tip_view.h"
@@ -38,7 +39,11 @@ public:
         skins = &resources().Load<SkinsConfig>("configs/skins");
         skins->ReadPowerBoxSkinViews(resources());
         segments = &resources().Load<SegmentsConfig>("configs/segments");
+        cables = &resources().Load<CableConfig>("configs/cables");
+        attachementPoints = &resources().Load<AttachementPointsConfig>("configs/attachement_points");
         scene().container().Register(*colors);
+        scene().container().Register(*cables);
+        scene().container().Register(*attachementPoints);
         scene().container().Register(*skins);
         scene().container().Register(*segments);
         controller = &Spawn<ElectroColorsController>("ElectroColorsController");
@@ -120,6 +125,8 @@ public:
     ElectroColorsConfig* colors = nullptr;
     SkinsConfig* skins = nullptr;
     SegmentsConfig* segments = nullptr;
+    CableConfig* cables = nullptr;
+    AttachementPointsConfig* attachementPoints = nullptr;
     ElectroColorsController* controller = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "game/economy/gold_config.h"
 #include "game/economy/gold_controller.h"
 #include "game/economy/rewarded_video_requests.h"
 #include "game/flow/stages_controller.h"
@@ -33,6 +34,7 @@ protected:
     GiftTest() {
         config.goldRewards = {50, 100};
         t.scene().container().Register(config);
+        t.scene().container().Register(gold);
     }
     GiftController& Start() {
         auto& controller = t.Spawn<GiftController>("Gifts");
@@ -46,6 +48,7 @@ protected:
     TraceCapture trace;
     TestScene t;
     GiftConfig config;
+    GoldConfig gold;
 };
 
 TEST_F(GiftTest, TheFirstGiftIsReadyAtStageFourAndTheNextFiveStagesAfterTheLastOneTakenOrRefused) {

@@ -20,8 +20,8 @@ using testing::TempFolder;
 TEST(GoldAutoplay, FiveWonStagesSaveTheirGoldAndTheFifthMakesTheFirstGiftReady) {
     const TempFolder temp;
     const std::filesystem::path& folder = temp.path;
-    const GameRun run = RunGame("--headless --profile " + (folder / "profile").string() +
-                                " --autoplay --stages 5 --frames 20000 --trace-events " + (folder / "t.jsonl").string());
+    const GameRun run = RunGame({"--headless", "--profile", (folder / "profile").string(), "--autoplay", "--stages", "5",
+                                 "--frames", "20000", "--trace-events", (folder / "t.jsonl").string()});
     ASSERT_EQ(run.status, 0) << run.output;
 
     int stageGold = 0;

@@ -10,6 +10,8 @@
 #include "engine/ui/rect_transform.h"
 #include "game/flow/reset_buttons.h"
 #include "game/flow/resetable_cable.h"
+#include "game/flow/segment_view.h"
+#include "game/flow/segments_controller.h"
 #include "tests/engine/physics/physics_test_helpers.h"
 #include "game/flow/stages_controller.h"
 #include "game/ui/window.h"
@@ -72,13 +74,12 @@ TEST(ResetingController, PutsBackEveryActiveObjectOfTheSegmentInTreeOrderEachPre
 TEST(ResetSegmentButton, WorksOnlyWhileASegmentIsPlayed) {
     TestScene scene;
     engine::Button& button = MakeButton(scene, "Reset");
-    auto& reset = button.node().AddComponent<ResetSegmentButton>();
+    button.node().AddComponent<ResetSegmentButton>();
     TraceCapture trace;
-    // The segments' events carry a segment; the handlers are called as those events would.
-    reset.OnSegmentStarted(nullptr, 0);
+    SegmentsController::SegmentStarted.Raise(nullptr, 0);
     EXPECT_TRUE(button.interactable);
     button.Click();
-    reset.OnSegmentFinished(nullptr, 0);
+    SegmentsController::SegmentFinished.Raise(nullptr, 0);
     EXPECT_FALSE(button.interactable);
     button.Click();
     EXPECT_EQ(trace.Texts("ResetSegmentButton").size(), 1u);
@@ -113,20 +114,20 @@ TEST(RestartSegmentAfterFailButton, TakesTouchesOnlyAfterALossAndOnlyAfterASecon
 TEST(SkipSegmentButton, OffersTheSkipOnlyWhenAVideoIsReadyAtTheSegmentStart) {
     TestScene scene;
     engine::Button& button = MakeButton(scene, "Skip");
-    auto& skip = button.node().AddComponent<SkipSegmentButton>();
+    button.node().AddComponent<SkipSegmentButton>();
     TraceCapture trace;
     scene.sdk().rewardedVideoReady = false;
-    skip.OnSegmentStarted(nullptr, 0);
+    SegmentsController::SegmentStarted.Raise(nullptr, 0);
     EXPECT_FALSE(button.interactable);
     scene.sdk().rewardedVideoReady = true;  // ready later: still off until the next segment
     scene.Step();
     EXPECT_FALSE(button.interactable);
-    skip.OnSegmentStarted(nullptr, 1);
+    SegmentsController::SegmentStarted.Raise(nullptr, 1);
     EXPECT_TRUE(button.interactable);
     button.Click();
     EXPECT_FALSE(button.interactable);
-    skip.OnSegmentStarted(nullptr, 2);
-    skip.OnSegmentFinished(nullptr, 2);
+    SegmentsController::SegmentStarted.Raise(nullptr, 2);
+    SegmentsController::SegmentFinished.Raise(nullptr, 2);
     EXPECT_FALSE(button.interactable);
     EXPECT_THAT(trace.Texts("SkipSegmentButton"),
                 ElementsAre("SkipSegmentButton.SkipSegmentLocation(SkipSegment, false)",

@@ -23,14 +23,32 @@ using testing::PowerScene;
 using testing::TraceCapture;
 using testing::TracedEvent;
 
-constexpr int kCheckFrames = 64;
-constexpr int kMoveNextFrames = 96;
-constexpr int kHideFrames = 128;
+// The tuning these tests play with, set on the scene's record so that retuning the content
+// leaves them standing; at 64 frames a second each delay ends on a known frame.
+constexpr float kCheckDelay = 1.0f;
+constexpr float kMoveNextDelay = 1.5f;
+constexpr float kHideDelay = 2.0f;
+constexpr int kCheckFrames = int(kCheckDelay * 64);
+constexpr int kMoveNextFrames = int(kMoveNextDelay * 64);
+constexpr int kHideFrames = int(kHideDelay * 64);
+static_assert(kExactFrame * 64 == 1.0f);
+
+void SetTuning(SegmentsConfig& config) {
+    config.segmentCheckDelay = kCheckDelay;
+    config.segmentMoveNextDelay = kMoveNextDelay;
+    config.segmentsHideDelay = kHideDelay;
+}
 
 // Power, colours and segments of the game's content, with a segments controller and a stage
 // record to build.
 struct SegmentsScene {
-    SegmentsScene() : controller(t.Spawn<SegmentsController>("SegmentsController")) { stage.SetResourcePath("stages/test"); }
+    SegmentsScene() : controller(Tuned(t).Spawn<SegmentsController>("SegmentsController")) {
+        stage.SetResourcePath("stages/test");
+    }
+    static PowerScene& Tuned(PowerScene& scene) {
+        SetTuning(*scene.segments);
+        return scene;
+    }
 
     void Build(std::vector<std::string> paths) {
         stage.segmentPaths = std::move(paths);
@@ -224,6 +242,7 @@ struct PoweredBoard {
 
 TEST(SegmentView, ChecksItsBoxesOnlyAfterAQuietSecondSinceTheLastChangeOfPower) {
     PowerScene t(kExactFrame);
+    SetTuning(*t.segments);
     PoweredBoard b(t);
     const int start = engine::Time::frameCount;
     PowerScene::Link(*b.source->baseConnector(), *b.box->baseConnector());
@@ -240,6 +259,7 @@ TEST(SegmentView, ChecksItsBoxesOnlyAfterAQuietSecondSinceTheLastChangeOfPower) 
 
 TEST(SegmentView, AFailingBoxStopsTheCheckAndAnInactiveSegmentWaitsToCheck) {
     PowerScene t(kExactFrame);
+    SetTuning(*t.segments);
     PoweredBoard b(t, "segments/stage02_a");  // blue box, then red box; red source, then blue
     const auto& boxes = b.segment->GetTargetsInSegment();
     ASSERT_EQ(boxes.size(), 2u);

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "game/flow/continue_button.h"
+#include "game/flow/reseting_controller.h"
 #include "game/flow/segments_config.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_set.h"
 #include "game/flow/start_game_button.h"
+#include "game/services/ads_controller.h"
 #include "tests/support/test_scene.h"
 #include "tests/support/trace_capture.h"
 
@@ -124,7 +126,7 @@ TEST(StagesController, ALossKeepsTheStageAndASegmentRestartReopensTheResult) {
     auto& controller = f.Spawn();
     f.scene.Step();
     controller.OnStageFailRequested();
-    controller.OnSegmentReset(false);
+    ResetingController::SegmentRestarted.Raise(false);
     SegmentsController::AllSegmentsFinished.Raise();
     EXPECT_THAT(trace.Texts("StagesController.StageFinished"),
                 ElementsAre("StagesController.StageFinished(3, false)", "StagesController.StageFinished(3, true)"));
@@ -148,19 +150,33 @@ TEST(StagesController, ALossKeepsTheStageAndASegmentRestartReopensTheResult) {
 TEST(StagesController, AnInterstitialHoldsTheMenuLoadingDelay) {
     TraceCapture trace;
     StagesFixture f(10, 2);
-    auto& controller = f.Spawn();
+    f.Spawn();
     f.scene.Step();
     SegmentsController::AllSegmentsFinished.Raise();
     ContinueButton::RequestNextStage.Raise();
     f.scene.Step(6);  // 0.1 s of the delay
-    controller.OnInterstitialStarted("between_stages");
+    AdsController::InterstitialImpression.Raise("between_stages");
     f.scene.StepSeconds(3.0f);
     EXPECT_EQ(trace.Texts("StagesController.RequestStageSpawn").size(), 1u);
-    controller.OnIntersiitialCompleted("between_stages");
+    AdsController::InterstitialCompleted.Raise("between_stages");
     f.scene.Step(5);
     EXPECT_EQ(trace.Texts("StagesController.RequestStageSpawn").size(), 1u);
     f.scene.Step(2);
     EXPECT_EQ(trace.Texts("StagesController.RequestStageSpawn").size(), 2u);
+}
+
+TEST(StagesController, TheEndOfTheMultiplyGoldVideoMovesOnAsContinueDoes) {
+    TraceCapture trace;
+    StagesFixture f(10, 2);
+    f.Spawn();
+    f.scene.Step();
+    SegmentsController::AllSegmentsFinished.Raise();
+    AdsController::MultiplyGoldForAdApproved.Raise();
+    f.scene.StepSeconds(0.3f);
+    EXPECT_THAT(trace.Texts("StagesController.LoadingMenuStarted"), ElementsAre("StagesController.LoadingMenuStarted()"));
+    EXPECT_THAT(trace.Texts("StagesController.RequestStageSpawn"),
+                ElementsAre("StagesController.RequestStageSpawn(2, stages/s2)",
+                            "StagesController.RequestStageSpawn(3, stages/s3)"));
 }
 
 TEST(StagesController, ProgressIsSegmentsReachedOverSegmentCount) {

@@ -7,7 +7,9 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "game/cables/attachement_points_controller.h"
+#include "game/flow/reseting_controller.h"
 #include "game/input/input_controller.h"
+#include "game/ui/settings_window.h"
 #include "tests/game/cables/cable_test_support.h"
 #include "tests/support/trace_capture.h"
 
@@ -302,11 +304,11 @@ TEST(InputController, BlockedInputAndCutCablesStopTheFingerUntilLetAgain) {
     b.input->OnCableDamaged(tip.cable());
     EXPECT_EQ(b.input->controlledView(), nullptr);
     EXPECT_FALSE(b.input->canGrabCables());
-    b.input->OnSegmentRestarted(false);
+    ResetingController::SegmentRestarted.Raise(false);
     EXPECT_TRUE(b.input->canGrabCables());
-    b.input->OnInputBlockRequested(true);
+    SettingsWindow::RequestInputBlock.Raise(true);
     EXPECT_FALSE(b.input->canGrabCables());
-    b.input->OnInputBlockRequested(false);
+    SettingsWindow::RequestInputBlock.Raise(false);
     EXPECT_TRUE(b.input->canGrabCables());
     b.Lift();
 }

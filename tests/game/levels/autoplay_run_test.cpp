@@ -24,14 +24,14 @@ int AuthoredStages() {
     return int(nlohmann::json::parse(in).at("stages").size());
 }
 
-TEST(Autoplay, AFreshProfileWinsEveryAuthoredStage) {
+TEST(AutoplayRun, AFreshProfileWinsEveryAuthoredStage) {
     const int authoredStages = AuthoredStages();
     ASSERT_GE(authoredStages, 12);
     const TempFolder temp;
     const std::filesystem::path& folder = temp.path;
-    const GameRun run = RunGame("--headless --profile " + (folder / "profile").string() + " --autoplay --stages " +
-                                std::to_string(authoredStages) + " --frames 100000 --trace-events " +
-                                (folder / "t.jsonl").string());
+    const GameRun run = RunGame({"--headless", "--profile", (folder / "profile").string(), "--autoplay", "--stages",
+                                 std::to_string(authoredStages), "--frames", "100000", "--trace-events",
+                                 (folder / "t.jsonl").string()});
     ASSERT_EQ(run.status, 0) << run.output;
 
     std::set<std::string> won;
@@ -57,10 +57,13 @@ TEST(Autoplay, AFreshProfileWinsEveryAuthoredStage) {
     EXPECT_EQ(log.find("Autoplay: gave up"), std::string::npos) << log;
 }
 
-TEST(Autoplay, TheStageLimitIsCheckedOnTheCommandLine) {
-    for (const char* bad : {"--stages 0", "--stages two", "--stages"}) {
-        const GameRun run = RunGame(std::string("--headless ") + bad);
-        EXPECT_EQ(run.status, 2) << bad;
+TEST(AutoplayRun, TheStageLimitIsCheckedOnTheCommandLine) {
+    const std::vector<std::string> bads[] = {{"--stages", "0"}, {"--stages", "two"}, {"--stages"}};
+    for (const auto& bad : bads) {
+        std::vector<std::string> args = {"--headless"};
+        args.insert(args.end(), bad.begin(), bad.end());
+        const GameRun run = RunGame(args);
+        EXPECT_EQ(run.status, 2) << bad.back();
         EXPECT_NE(run.output.find("--stages"), std::string::npos) << run.output;
     }
 }

@@ -6,6 +6,7 @@
 #include "game/flow/reseting_controller.h"
 #include "game/presentation/segment_finished_particles.h"
 #include "game/flow/segment_view.h"
+#include "game/flow/segments_config.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"
 #include "game/presentation/tutorial_3d_text.h"
@@ -17,6 +18,8 @@ namespace {
 using testing::TestScene;
 
 SegmentView& MakeSegment(TestScene& scene, const std::string& name) {
+    static SegmentsConfig tuning;  // the record's own defaults
+    if (!scene.scene().container().Resolve<SegmentsConfig>()) scene.scene().container().Register(tuning);
     return scene.scene().CreateNode(name).AddComponent<SegmentView>();
 }
 
@@ -56,9 +59,9 @@ TEST(SegmentFinishedParticles, BurstBetweenATenthAndThreeTenthsOfASecondAfterAFi
         if (neonCamera) scene.store().SetInt("DEBUG_NEONCAMERA", 1);
         engine::Node& node = scene.scene().CreateNode("Sparks");
         auto& sparks = node.AddComponent<engine::ParticleSystem>([](engine::ParticleSystem& p) { p.playOnAwake = false; });
-        auto& controller = node.AddComponent<SegmentFinishedParticleSystemController>();
+        node.AddComponent<SegmentFinishedParticleSystemController>();
         SegmentView& segment = MakeSegment(scene, "Segment0");
-        controller.OnSegmentFinished(&segment, 0);
+        SegmentsController::SegmentFinished.Raise(&segment, 0);
         scene.StepSeconds(0.09f);
         EXPECT_FALSE(sparks.isPlaying());
         scene.StepSeconds(0.22f);

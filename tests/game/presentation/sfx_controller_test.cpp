@@ -180,8 +180,9 @@ TEST(SFXController, TheSavedSwitchIsReadAtStartAndAnswersTheToggle) {
             EXPECT_EQ(s.source->mute, !c.on) << c.saved;
             s.toggle->Click();
             EXPECT_EQ(s.scene.store().GetInt("SfxEnabled", -1), c.on ? 0 : 1);
+            // Before the scene ends, which checks that nothing is left subscribed.
+            SFXController::SoundEffectsEnabled.Unsubscribe<&Listener::On>(&listener);
         }
-        SFXController::SoundEffectsEnabled.Unsubscribe<&Listener::On>(&listener);
         EXPECT_EQ(answers, (std::vector<bool>{c.on, !c.on})) << c.saved;
     }
 }

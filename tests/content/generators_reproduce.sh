@@ -1,0 +1,38 @@
+#!/bin/sh
+# Runs each content generator into a temporary copy of the repository's scripts and content and
+# compares what it writes with the committed files, so a generator never silently drifts from
+# what is committed. Usage: generators_reproduce.sh SOURCE_DIR
+set -eu
+source_dir=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -R "$source_dir/scripts" "$source_dir/content" "$work/"
+status=0
+
+# The cable templates of each length: the generator writes them beside itself, under
+# content/prefabs/cables, next to the hand-made tip, link and ring.
+for length in micro tiny short medium long; do rm -f "$work/content/prefabs/cables/cable_$length.json"; done
+python3 "$work/scripts/make_cable_templates.py" >/dev/null
+if ! diff -r "$source_dir/content/prefabs/cables" "$work/content/prefabs/cables"; then
+  echo "scripts/make_cable_templates.py does not reproduce content/prefabs/cables"
+  status=1
+fi
+
+# The main scene's screens: the layout rewrites the scene in place.
+python3 "$work/scripts/layout_main_scene" "$work/content/scenes/main.json" >/dev/null
+if ! diff "$source_dir/content/scenes/main.json" "$work/content/scenes/main.json"; then
+  echo "scripts/layout_main_scene does not reproduce content/scenes/main.json"
+  status=1
+fi
+
+# The skin catalogue beyond the first two skins of each kind, and the catalogue's lists.
+python3 "$work/scripts/make_skins" >/dev/null
+for part in skins prefabs/power_boxes materials/skins configs/skins.json; do
+  if ! diff -r "$source_dir/content/$part" "$work/content/$part"; then
+    echo "scripts/make_skins does not reproduce content/$part"
+    status=1
+  fi
+done
+
+[ $status -eq 0 ] && echo "every generator reproduces the committed content"
+exit $status
