@@ -55,8 +55,13 @@ void Showcase(benchmark::State& state) {
             showcase.loop.Tick(1.0f / 60.0f);
             glFinish();
         }
-        state.counters["drawCalls"] = pipeline->stats().drawCalls;
-        state.counters["triangles"] = pipeline->stats().triangles;
+        const engine::RenderStats& stats = pipeline->stats();
+        state.counters["drawCalls"] = stats.drawCalls;
+        state.counters["shadowDraws"] = stats.shadowCasters;
+        state.counters["triangles"] = stats.triangles;
+        state.counters["programBinds"] = stats.programBinds;
+        state.counters["uniformCalls"] = stats.uniformCalls;
+        state.counters["uploadedKB"] = double(stats.uploadedBytes) / 1024.0;
     }
     pipeline.reset();
 }

@@ -130,6 +130,7 @@ void Application::RunHeadless() {
 void Application::RenderFrame(Scene& scene) {
     const int width = _window->width(), height = _window->height();
     _pipeline->Render(scene, width, height);
+    if (_options.renderStats) _renderStats.Add(_pipeline->stats());
     // The picture is read before it is shown: after the swap the back buffer is undefined.
     const bool lastFrame = _options.frames && _framesRun + 1 == *_options.frames;
     for (const auto& file : _screenshotRequests) {
@@ -183,6 +184,7 @@ void Application::RunRealTime() {
     _loop.pollInput = nullptr;
     _loop.render = nullptr;
     Input::CloseSensors();
+    if (_options.renderStats) std::cout << _renderStats.Report() << std::endl;
 }
 
 int RunApplication(int argc, char** argv, const std::function<void(Application&)>& compose,

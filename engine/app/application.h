@@ -10,6 +10,7 @@
 #include "engine/app/frame_loop.h"
 #include "engine/app/scene_manager.h"
 #include "engine/audio/audio_system.h"
+#include "engine/render/render_stats.h"
 #include "engine/scene/container.h"
 #include "engine/scene/resources.h"
 #include "engine/storage/key_value_store.h"
@@ -83,6 +84,7 @@ private:
     bool _quit = false;
     std::unique_ptr<Window> _window;
     std::unique_ptr<RenderPipeline> _pipeline;
+    RenderStatsLog _renderStats;  // with --render-stats
     int _framesRun = 0;
     std::vector<std::filesystem::path> _screenshotRequests;
     std::unique_ptr<ScriptRunner> _script;

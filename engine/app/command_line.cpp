@@ -38,6 +38,7 @@ std::string CommandLineHelp(std::span<const CommandLineOption> extra) {
         "  --seed N             seed the random numbers, to repeat a run\n"
         "  --trace-events FILE  write every game event raised, one JSON line each\n"
         "  --screenshot FILE    write a PNG of the frame after --frames N, stepping by --dt\n"
+        "  --render-stats       at the end, print the draws, binds, uniform calls and uploads per frame\n"
         "  --script FILE        play a script: one command a line, such as\n"
         "                       \"at 1.5s tap Main/Canvas/MainMenu/StartButton\", \"at 3s drag A B\",\n"
         "                       \"at 10s key 27\", \"at 12s screenshot out.png\", \"at 14s quit\"\n"
@@ -66,6 +67,8 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
             o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--render-stats") {
+            o.renderStats = true;
         } else if (a == "--profile" || a == "--content" || a == "--settings" || a == "--trace-events" ||
                    a == "--screenshot" || a == "--scene" || a == "--script") {
             auto v = value("a value");
@@ -125,6 +128,7 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
             return CommandLineError{"unknown option \"" + a + "\" (see --help)"};
         }
     }
+    if (o.renderStats && o.headless) return CommandLineError{"option --render-stats needs graphics; drop --headless"};
     if (!o.screenshot.empty() && o.headless) {
         return CommandLineError{"option --screenshot needs graphics; drop --headless (SDL_VIDEODRIVER=offscreen renders without a display)"};
     }

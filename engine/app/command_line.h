@@ -35,6 +35,7 @@ struct Options {
     std::optional<uint64_t> seed;        // --seed N
     std::filesystem::path traceEvents;   // --trace-events FILE
     std::filesystem::path screenshot;    // --screenshot FILE
+    bool renderStats = false;            // --render-stats: print what the frames asked of the GPU driver
     std::filesystem::path script;        // --script FILE, a scripted run (engine/app/script.h)
     std::string scene;                   // --scene NAME, the first scene; empty: the loader
     bool version = false;                // --version

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,22 +8,32 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/draw_item.h"
+#include "engine/render/frame_capture.h"
+#include "engine/render/frame_uniforms.h"
+#include "engine/render/gl_state.h"
+#include "engine/render/interface_pass.h"
+#include "engine/render/mesh_cache.h"
+#include "engine/render/render_stats.h"
+#include "engine/render/render_target_pool.h"
 #include "engine/render/render_texture.h"
-#include "engine/render/shader_source.h"
+#include "engine/render/shader_cache.h"
+#include "engine/render/shadow_map.h"
+#include "engine/render/texture_cache.h"
 
 namespace engine {
 
 class Camera;
 class Material;
 class Mesh;
-class Renderer;
-class Font;
 class Scene;
 class UiMesh;
 
 // Draws a scene with OpenGL 3.3 core: a shadow map for the directional light, opaque then
 // transparent renderers for every camera, the cameras' image effects, then the interface's
-// canvases. One pipeline owns every shader, mesh and texture of the GL context.
+// canvases. The pipeline orders the frame; its parts keep the GL objects: the shader cache,
+// the mesh cache, the texture cache, the render-target pool, the shadow map and the
+// interface pass, all reaching GL's repeated state through one GlState that counts the calls.
 // Needs a current GL context for its whole life; shaders, meshes and textures are made on
 // first use from what the scene's components hold, so the components never touch GL.
 class RenderPipeline {
@@ -59,71 +68,45 @@ public:
     void DrawScreenMesh(const Mesh& mesh, Material& material, const Mat4& model, int width, int height);
 
     // The frame just drawn, RGBA rows from the top.
-    std::vector<uint8_t> ReadPixels(int width, int height) const;
+    std::vector<uint8_t> ReadPixels(int width, int height) const { return ReadFramebuffer(width, height); }
 
     // Compiles every shader of the content folder with every keyword variant and pass; the
     // variants that fail. Under OpenGL ES 3 the shaders get the ES prelude.
-    std::vector<std::string> CompileAllShaders();
+    std::vector<std::string> CompileAllShaders() { return _shaders.CompileAll(); }
 
-    struct Stats {
-        int drawCalls = 0;
-        int triangles = 0;
-        int shadowCasters = 0;
-    };
-    const Stats& stats() const { return _stats; }
+    // What the frame just drawn asked of the driver.
+    const RenderStats& stats() const { return _gl.stats(); }
 
-    static constexpr int kMaxPointLights = 8;
-    static constexpr int kShadowMapSize = 2048;
+    static constexpr int kMaxPointLights = FrameLights::kMaxPointLights;
+    static constexpr int kShadowMapSize = ShadowMap::kSize;
 
 private:
-    struct Program;
-    struct GpuMesh;
-    struct Texture;
-    struct DrawItem;
-    struct FrameLights;
-
-    Program* GetProgram(std::string_view shader, const std::vector<std::string>& keywords, int pass);
-    const ShaderSource* GetSource(std::string_view shader);
-    GpuMesh* Upload(const Mesh& mesh);
-    unsigned GetTexture(std::string_view path);
-    unsigned GetFontTexture(const Font& font);
     std::vector<DrawItem> CollectItems(Scene& scene, Camera& camera, bool shadowPass);
     void DrawScene(Scene& scene, Camera& camera, const FrameLights& lights);
-    void RenderShadows(const std::vector<DrawItem>& items, FrameLights& lights);
-    void Draw(const DrawItem& item, const Mat4& viewProjection, const Vec3& cameraPosition, const FrameLights& lights);
-    void ApplyMaterial(Program& program, const ShaderSource& source, const Material* material, unsigned mainTextureOverride);
+    void Draw(const DrawItem& item, const FrameLights& lights);
+    void ApplyMaterial(GpuProgram& program, const ShaderSource& source, const Material* material, unsigned mainTextureOverride);
     void ApplyState(const ShaderSource& source);
-    void ApplyBlend(BlendMode blend);
     void BindTarget(RenderTexture* target, int screenWidth, int screenHeight);
-    void CollectGarbage();
 
     std::filesystem::path _content;
-    bool _es = false;  // an OpenGL ES 3 context: shaders get the ES prelude
-    bool _halfTargets = true;  // Half render textures can be drawn into
-    std::map<std::string, std::unique_ptr<ShaderSource>, std::less<>> _sources;
-    std::map<std::string, std::unique_ptr<Program>, std::less<>> _programs;
-    std::map<const Mesh*, std::unique_ptr<GpuMesh>> _meshes;
-    std::map<std::string, unsigned, std::less<>> _textures;
-    struct FontTexture {
-        unsigned texture = 0;
-        uint64_t version = 0;
-        int width = 0, height = 0;
-    };
-    std::map<const Font*, FontTexture> _fontTextures;
+    GlState _gl;
+    ShaderCache _shaders;
+    FrameUniforms _frameUniforms;
+    MeshCache _meshes;
+    TextureCache _textures;
+    RenderTargetPool _targets;
+    ShadowMap _shadowMap;
+    InterfacePass _interface;
     std::unique_ptr<UiMesh> _uiMesh;
-    unsigned _uiVao = 0, _uiVbo = 0;
-    std::vector<std::unique_ptr<RenderTexture>> _temporaries;
     std::map<std::string, unsigned, std::less<>> _blitTextures;
     unsigned _emptyVao = 0;
-    unsigned _shadowFramebuffer = 0, _shadowDepth = 0;
     int _screenWidth = 0, _screenHeight = 0;
     float _time = 0.0f;
     uint64_t _frame = 0;
-    Stats _stats;
-    std::vector<std::string> _reported;
+    // What the last scene draw left bound, so draws of one material in a row skip it.
+    const GpuProgram* _lastProgram = nullptr;
+    const Material* _lastMaterial = nullptr;
+    unsigned _lastMainTexture = 0;
 };
-
-// Writes RGBA pixels, rows from the top, as a PNG; false if the file cannot be written.
-bool WritePng(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba);
 
 }  // namespace engine

@@ -7,7 +7,7 @@ namespace engine {
 enum class RenderTextureFormat { Default, Half };
 
 // An offscreen colour target (linear filtering, clamped) with an optional depth buffer, made
-// and released by the RenderPipeline.
+// and released by the RenderTargetPool.
 class RenderTexture {
 public:
     int width() const { return _width; }
@@ -18,7 +18,7 @@ public:
     unsigned framebuffer() const { return _framebuffer; }
 
 private:
-    friend class RenderPipeline;
+    friend class RenderTargetPool;
     int _width = 0, _height = 0;
     RenderTextureFormat _format = RenderTextureFormat::Default;
     unsigned _framebuffer = 0, _color = 0, _depth = 0;

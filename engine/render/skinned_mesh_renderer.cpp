@@ -17,6 +17,15 @@ Vec3 CatmullRom(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, 
 
 }  // namespace
 
+bool SkinnedMeshRenderer::Moved(const std::vector<Vec3>& points) const {
+    if (points.size() != _bakedPoints.size()) return true;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Vec3 d = points[i] - _bakedPoints[i];
+        if (glm::dot(d, d) > kRebuildDistance * kRebuildDistance) return true;
+    }
+    return false;
+}
+
 const Mesh* SkinnedMeshRenderer::DrawMesh() {
     const Mesh& m = BakeMesh();
     return m.indices.empty() ? nullptr : &m;
@@ -28,9 +37,7 @@ const Mesh& SkinnedMeshRenderer::BakeMesh() {
     for (const Node* bone : bones) {
         if (bone) points.push_back(bone->position());
     }
-    if (points == _bakedPoints && radius == _bakedRadius && sides == _bakedSides && smoothing == _bakedSmoothing) {
-        return _mesh;
-    }
+    if (!Moved(points) && radius == _bakedRadius && sides == _bakedSides && smoothing == _bakedSmoothing) return _mesh;
     _bakedPoints = points;
     _bakedRadius = radius;
     _bakedSides = sides;

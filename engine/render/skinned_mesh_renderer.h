@@ -9,7 +9,7 @@ namespace engine {
 class Node;
 
 // A tube drawn through the world positions of a chain of nodes (a cable's bodies), rebuilt
-// whenever one of them moves. Texture u runs 0 to 1 along the length, v around it; submesh 0
+// whenever one of them moves more than kRebuildDistance from where the tube was last built. Texture u runs 0 to 1 along the length, v around it; submesh 0
 // is the wall, submesh 1 the end caps.
 class SkinnedMeshRenderer : public Renderer {
 public:
@@ -34,7 +34,14 @@ public:
     // Length of the chain through its bones, in world units.
     float length() const;
 
+    // A hanging chain never quite rests: its bodies tremble by a few hundredths of a millimetre
+    // a step. Below a millimetre (a tenth of a pixel on a phone) the tube stays as it was built,
+    // so a still cable costs no rebuild and no upload.
+    static constexpr float kRebuildDistance = 0.001f;
+
 private:
+    bool Moved(const std::vector<Vec3>& points) const;
+
     Mesh _mesh;
     std::vector<Vec3> _bakedPoints;
     float _bakedRadius = -1.0f;

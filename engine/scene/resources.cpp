@@ -19,15 +19,17 @@ std::filesystem::path Resources::FileOf(std::string_view resourcePath) const {
 }
 
 std::string Resources::DisplayName(std::string_view resourcePath) const {
+    if (auto it = _displayNames.find(resourcePath); it != _displayNames.end()) return it->second;
     std::error_code error;
     std::filesystem::path file = FileOf(resourcePath);
     std::filesystem::path relative = std::filesystem::relative(file, error);
-    if (!error && !relative.empty() && relative.native().rfind("..", 0) != 0) return relative.string();
-    return file.string();
+    std::string name = !error && !relative.empty() && relative.native().rfind("..", 0) != 0 ? relative.string() : file.string();
+    return _displayNames.emplace(std::string(resourcePath), std::move(name)).first->second;
 }
 
 bool Resources::Exists(std::string_view resourcePath) const {
     if (resourcePath.empty() || resourcePath.find("..") != std::string_view::npos) return false;
+    if (_documents.find(resourcePath) != _documents.end()) return true;  // read already
     std::error_code error;
     return std::filesystem::is_regular_file(FileOf(resourcePath), error);
 }

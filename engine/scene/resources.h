@@ -51,6 +51,8 @@ private:
     std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>> _documents;
     std::map<std::string, std::unique_ptr<Asset>, std::less<>> _assets;
     std::vector<std::string> _loading;  // assets being loaded, to report cycles
+    // Asked for every template instanced; working it out walks the file system each time.
+    mutable std::map<std::string, std::string, std::less<>> _displayNames;
 };
 
 }  // namespace engine

@@ -47,8 +47,16 @@ float Canvas::scaleFactor() const {
 Vec2 Canvas::size() const { return Vec2(float(Screen::width), float(Screen::height)) / scaleFactor(); }
 
 void Canvas::RebuildLayout() {
-    for (HorizontalLayoutGroup* group : node().GetComponentsInChildren<HorizontalLayoutGroup>()) {
-        if (group->isActiveAndEnabled()) group->Apply();
+    // The groups register themselves as they are enabled, so this walks no tree; a group
+    // belongs to its nearest canvas.
+    auto nearestCanvas = [](const Node* n) -> const Canvas* {
+        for (; n; n = n->parent()) {
+            if (const auto* canvas = n->GetComponent<Canvas>()) return canvas;
+        }
+        return nullptr;
+    };
+    for (HorizontalLayoutGroup* group : scene().System<UiSystem>().layoutGroups()) {
+        if (group->isActiveAndEnabled() && nearestCanvas(&group->node()) == this) group->Apply();
     }
 }
 

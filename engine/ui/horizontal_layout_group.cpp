@@ -4,11 +4,19 @@
 
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(HorizontalLayoutGroup);
+
+void HorizontalLayoutGroup::OnEnable() { scene().System<UiSystem>().AddLayoutGroup(*this); }
+void HorizontalLayoutGroup::OnDisable() { scene().System<UiSystem>().RemoveLayoutGroup(*this); }
+void HorizontalLayoutGroup::OnDestroy() {
+    if (auto* ui = scene().FindSystem<UiSystem>()) ui->RemoveLayoutGroup(*this);
+}
 
 void HorizontalLayoutGroup::Apply() {
     auto* own = GetComponent<RectTransform>();

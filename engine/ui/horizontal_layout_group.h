@@ -31,6 +31,10 @@ public:
     }
 
     void Apply();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 };
 
 }  // namespace engine

@@ -18,6 +18,12 @@ void UiSystem::AddCanvas(Canvas& canvas) {
 
 void UiSystem::RemoveCanvas(Canvas& canvas) { std::erase(_canvases, &canvas); }
 
+void UiSystem::AddLayoutGroup(HorizontalLayoutGroup& group) {
+    if (std::find(_layoutGroups.begin(), _layoutGroups.end(), &group) == _layoutGroups.end()) _layoutGroups.push_back(&group);
+}
+
+void UiSystem::RemoveLayoutGroup(HorizontalLayoutGroup& group) { std::erase(_layoutGroups, &group); }
+
 std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() const {
     std::vector<Canvas*> ordered = _canvases;
     std::stable_sort(ordered.begin(), ordered.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });

@@ -8,6 +8,7 @@ namespace engine {
 
 class Canvas;
 class Graphic;
+class HorizontalLayoutGroup;
 class Node;
 class Scene;
 class Selectable;
@@ -37,6 +38,10 @@ public:
     std::vector<Canvas*> CanvasesInDrawOrder() const;
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
+    // The enabled layout groups of active nodes, so laying out a frame walks no tree.
+    void AddLayoutGroup(HorizontalLayoutGroup& group);
+    void RemoveLayoutGroup(HorizontalLayoutGroup& group);
+    const std::vector<HorizontalLayoutGroup*>& layoutGroups() const { return _layoutGroups; }
 
     Selectable* pressed() const { return _pressed; }
     TextInput* focused() const { return _focused; }
@@ -49,6 +54,7 @@ private:
 
     Scene& _scene;
     std::vector<Canvas*> _canvases;
+    std::vector<HorizontalLayoutGroup*> _layoutGroups;
     long _processedFrame = -1;
     bool _touchTaken = false;
     Selectable* _pressed = nullptr;

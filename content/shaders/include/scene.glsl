@@ -1,9 +1,19 @@
 // Matrices, lights and shadows shared by the scene shaders, and their common vertex stage.
+// What is the same for every draw of a view comes in one uniform buffer, sent once a view.
+layout(std140) uniform Frame {
+    mat4 _MatrixVP;
+    mat4 _ShadowMatrix;
+    vec4 _Time;  // (t / 20, t, 2 t, 3 t) in seconds of game time
+    vec3 _WorldSpaceCameraPos;
+    vec3 _LightDir;  // towards the directional light
+    vec3 _LightColor;
+    vec3 _AmbientColor;
+    int _PointLightCount;
+    vec4 _PointLightPos[8];    // position, range
+    vec4 _PointLightColor[8];  // colour times intensity
+};
 uniform mat4 _ObjectToWorld;
-uniform mat4 _MatrixVP;
 uniform mat3 _NormalMatrix;
-uniform vec3 _WorldSpaceCameraPos;
-uniform vec4 _Time;  // (t / 20, t, 2 t, 3 t) in seconds of game time
 
 #ifdef VERTEX
 layout(location = 0) in vec3 inPosition;
@@ -35,13 +45,6 @@ in vec2 vUV;
 in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 
-uniform vec3 _LightDir;  // towards the directional light
-uniform vec3 _LightColor;
-uniform vec3 _AmbientColor;
-uniform int _PointLightCount;
-uniform vec4 _PointLightPos[8];    // position, range
-uniform vec4 _PointLightColor[8];  // colour times intensity
-uniform mat4 _ShadowMatrix;
 uniform sampler2DShadow _ShadowMap;
 uniform float _ShadowStrength;     // 0 where the renderer receives no shadows
 

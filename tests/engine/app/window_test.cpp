@@ -165,9 +165,13 @@ TEST_F(WindowTest, ARealTimeRunDrawsTheShowcaseAndWritesTheScreenshot) {
     options.frames = 3;
     options.seed = 1;
     options.screenshot = _folder / "shot.png";
+    options.renderStats = true;
     {
         Application app(options);
+        ::testing::internal::CaptureStdout();
         app.Run("demo/showcase");
+        const std::string printed = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(printed.find("Render stats over 3 frames"), std::string::npos) << printed;
         ASSERT_NE(app.window(), nullptr);
         testing::PinGraphicsDriver();
         EXPECT_EQ(Screen::width, 270);
@@ -217,6 +221,7 @@ TEST(CommandLine, WindowAndScreenshotOptions) {
         {{"--screenshot", "s.png", "--frames", "0"}, "--frames"},
         {{"--screenshot", "s.png", "--frames", "2", "--headless"}, "--headless"},
         {{"--scene"}, "--scene"},
+        {{"--render-stats", "--headless"}, "--render-stats"},
     };
     for (const Case& c : cases) {
         auto parsed = ParseCommandLine(c.args);

@@ -103,6 +103,28 @@ TEST(SkinnedMeshRenderer, TheTubeFollowsItsBonesAndRebuildsWhenOneMoves) {
     EXPECT_LT(cable.BakeMesh().bounds().min.y, -2.0f);
 }
 
+TEST(SkinnedMeshRenderer, ATrembleBelowTheRebuildDistanceKeepsTheTubeButDriftBeyondItDoesNot) {
+    TestScene scene;
+    std::vector<Node*> bones;
+    for (int i = 0; i < 3; ++i) {
+        bones.push_back(&scene.scene().CreateNode("Bone" + std::to_string(i)));
+        bones.back()->SetLocalPosition(Vec3(float(i), 0.0f, 0.0f));
+    }
+    auto& cable = scene.Spawn<SkinnedMeshRenderer>("Cable", [&](SkinnedMeshRenderer& r) { r.bones = bones; });
+    const uint64_t built = cable.BakeMesh().version();
+    const float step = SkinnedMeshRenderer::kRebuildDistance * 0.3f;
+    // Three small steps one way: the first two stay within the distance of where the tube was
+    // built, the third leaves it, though no single step is large.
+    const bool rebuilt[] = {false, false, true};
+    for (int i = 0; i < 3; ++i) {
+        bones[1]->SetLocalPosition(Vec3(1.0f, step * float(i + 1) * 1.25f, 0.0f));
+        EXPECT_EQ(cable.BakeMesh().version() != built, rebuilt[i]) << "step " << i;
+    }
+    const uint64_t rebuiltVersion = cable.BakeMesh().version();
+    cable.radius *= 2.0f;
+    EXPECT_NE(cable.BakeMesh().version(), rebuiltVersion) << "a setting that changes rebuilds at once";
+}
+
 TEST(ParticleSystem, BurstsFlyFallAndFade) {
     TestScene scene;
     auto& sparks = scene.Spawn<ParticleSystem>("Sparks", [](ParticleSystem& p) {

@@ -22,6 +22,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/node.h"
 #include "tests/engine/render/gl_test_helpers.h"
 #include "tests/support/test_scene.h"
@@ -97,6 +98,7 @@ protected:
     MeshRenderer* floor = nullptr;
     Material white;
     RenderPipeline& pipeline() { return *_pipeline; }
+    Scene& scene() { return _scene->scene(); }
     std::vector<uint8_t> _pixels;
 
 private:
@@ -164,6 +166,79 @@ TEST_F(RenderPipelineGl, AnOwnMaterialChangesOneRendererAndItsPropertiesShow) {
     Draw();
     EXPECT_GT(At(r).z, 100.0f);
     EXPECT_LT(At(r).x, 10.0f);
+}
+
+// Draws of two materials of one shader and one of another, made interleaved, come out each in
+// its own colour although each program is bound once and each material's values sent once; a
+// frame where nothing changed sends no mesh again, only the two views' blocks (light, camera).
+TEST_F(RenderPipelineGl, ASteadyFrameBindsEachProgramOnceAndSendsOnlyWhatChanged) {
+    Material red, green;
+    red.SetColor("_Color", Color{1, 0, 0, 1});
+    red.SetFloat("_Glossiness", 0.0f);
+    green.shader = "unlit";
+    green.SetColor("_Color", Color{0, 1, 0, 1});
+    Material* materials[] = {&white, &red, &green};
+    std::vector<MeshRenderer*> boxes;
+    std::vector<Vec3> tops;
+    for (int i = 0; i < 6; ++i) {
+        const Vec3 at(-2.5f + float(i), 0.25f, 0.0f);
+        boxes.push_back(&Spawn("Box" + std::to_string(i), "box", at, Vec3(0.6f, 0.5f, 0.6f)));
+        boxes.back()->sharedMaterials = {materials[i % 3]};
+        tops.push_back(at + Vec3(0, 0.25f, 0));
+    }
+    auto expectOthersKeepTheirColours = [&](int changedMaterial) {
+        for (int i = 0; i < 6; ++i) {
+            if (i % 3 == changedMaterial) continue;
+            const Vec3 c = At(tops[size_t(i)]);
+            if (i % 3 == 0) EXPECT_NEAR(c.x, c.z, 2.0f) << "box " << i << " white";
+            else if (i % 3 == 1) EXPECT_GT(c.x, c.z) << "box " << i << " red";
+            else EXPECT_GT(c.y, c.x) << "box " << i << " green";
+        }
+    };
+    auto expectColours = [&](const char* when) {
+        for (int i = 0; i < 6; ++i) {
+            const Vec3 c = At(tops[size_t(i)]);
+            const int strongest = c.x > c.y && c.x > c.z ? 0 : c.y > c.z ? 1 : 2;
+            if (i % 3 == 0) EXPECT_NEAR(c.x, c.z, 2.0f) << when << ": box " << i << " white";
+            else EXPECT_EQ(strongest, i % 3 == 1 ? 0 : 1) << when << ": box " << i;
+        }
+    };
+    Draw();  // compiles, uploads the box and floor meshes
+    expectColours("first frame");
+    Draw();
+    expectColours("steady frame");
+    const RenderStats& steady = pipeline().stats();
+    EXPECT_EQ(steady.programBinds, 3) << "standard, unlit and the shadow map's";
+    EXPECT_EQ(steady.uploadedBytes, int64_t(2 * sizeof(FrameBlock)));
+    EXPECT_EQ(steady.drawCalls, 7) << "six boxes and the floor";
+    EXPECT_EQ(steady.shadowCasters, 5) << "the opaque ones; unlit blends";
+    // Per draw only what is the object's own: its matrices.
+    EXPECT_LE(steady.uniformCalls, 2 * steady.drawCalls + steady.shadowCasters + 2);
+
+    // A value changed between frames reaches the program although the last frame sent the old.
+    red.SetColor("_Color", Color{0, 0, 1, 1});
+    Draw();
+    for (int i : {1, 4}) {
+        EXPECT_GT(At(tops[size_t(i)]).z, 100.0f) << "box " << i;
+        EXPECT_LT(At(tops[size_t(i)]).x, 10.0f) << "box " << i;
+    }
+    expectOthersKeepTheirColours(1);
+
+    // A tube moved along sends its new shape (position, normal, uv: 32 bytes a vertex) but not
+    // its colours or triangles, which stay as they were.
+    std::vector<Node*> bones;
+    for (int i = 0; i < 4; ++i) {
+        bones.push_back(&scene().CreateNode("Bone" + std::to_string(i)));
+        bones.back()->SetLocalPosition(Vec3(-1.5f + float(i), 1.0f, 1.5f));
+    }
+    auto& tube = scene().CreateNode("Tube").AddComponent<SkinnedMeshRenderer>([&](SkinnedMeshRenderer& r) {
+        r.bones = bones;
+        r.sharedMaterials = {&white};
+    });
+    Draw();
+    bones[2]->SetLocalPosition(Vec3(0.5f, 1.3f, 1.5f));
+    Draw();
+    EXPECT_EQ(pipeline().stats().uploadedBytes, int64_t(2 * sizeof(FrameBlock) + tube.BakeMesh().vertices.size() * 32));
 }
 
 // The properties the game sets on each shader change the picture the way the game means them.

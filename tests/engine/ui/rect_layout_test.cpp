@@ -131,5 +131,53 @@ TEST(HorizontalLayoutGroup, RowsChildrenWithSpacingPaddingAndAlignment) {
     }
 }
 
+// Rows lay out only while their group is enabled on an active node, whenever that comes about,
+// and a row under a canvas inside a canvas is laid out by the inner one.
+TEST(HorizontalLayoutGroup, RowsFollowTheirGroupsBeingSwitchedOnAndOffAndTheirOwnCanvas) {
+    TestScene scene;
+    Node& root = scene.scene().CreateNode("Canvas");
+    root.AddComponent<Canvas>();
+    Node& holder = Widget(scene.scene(), root, "Holder", {0, 0}, {0, 0}, {0, 0}, {1000, 200}, {0, 0});
+    Node& inner = Widget(scene.scene(), root, "Inner", {0, 0}, {0, 0}, {0, 0}, {1000, 200}, {0, 0});
+    inner.AddComponent<Canvas>();
+    struct Row {
+        Node* node;
+        HorizontalLayoutGroup* group;
+        Node* second;
+    };
+    auto makeRow = [&](Node& parent, const std::string& name) {
+        Node& row = Widget(scene.scene(), parent, name, {0, 0}, {0, 0}, {0, 0}, {1000, 200}, {0, 0});
+        auto& group = row.AddComponent<HorizontalLayoutGroup>();
+        group.spacing = 10;
+        Widget(scene.scene(), row, "A", {0, 0}, {0, 0}, {0, 0}, {100, 50});
+        Node& b = Widget(scene.scene(), row, "B", {0, 0}, {0, 0}, {0, 0}, {100, 50});
+        return Row{&row, &group, &b};
+    };
+    const Row outer = makeRow(holder, "Outer"), nested = makeRow(inner, "Nested");
+    // Where the second child's pivot (its centre) sits: after the first child and the spacing.
+    auto secondX = [](const Row& r) { return r.second->GetComponent<RectTransform>()->anchoredPosition.x; };
+    const float laidOut = 100 + 10 + 50;
+
+    holder.SetActive(false);
+    nested.group->SetEnabled(false);
+    scene.Step();
+    EXPECT_FLOAT_EQ(secondX(outer), 0.0f) << "under an inactive node";
+    EXPECT_FLOAT_EQ(secondX(nested), 0.0f) << "its group disabled";
+
+    holder.SetActive(true);
+    nested.group->SetEnabled(true);
+    scene.Step();
+    EXPECT_FLOAT_EQ(secondX(outer), laidOut);
+    EXPECT_FLOAT_EQ(secondX(nested), laidOut);
+
+    // A row made during play, after the canvas started, is laid out in its first frame.
+    const Row late = makeRow(root, "Late");
+    scene.Step();
+    EXPECT_FLOAT_EQ(secondX(late), laidOut);
+    scene.scene().Destroy(*late.node);
+    scene.Step();
+    scene.Step();
+}
+
 }  // namespace
 }  // namespace engine
