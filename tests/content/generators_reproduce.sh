@@ -34,5 +34,13 @@ for part in skins prefabs/power_boxes materials/skins configs/skins.json; do
   fi
 done
 
+# The obstacles: their settings, templates and materials, and the stages that bring them in.
+python3 "$work/scripts/make_obstacle_templates.py" >/dev/null
+python3 "$work/scripts/make_obstacle_stages.py" >/dev/null
+if ! diff -r "$source_dir/content" "$work/content"; then
+  echo "scripts/make_obstacle_templates.py and make_obstacle_stages.py do not reproduce content/"
+  status=1
+fi
+
 [ $status -eq 0 ] && echo "every generator reproduces the committed content"
 exit $status
