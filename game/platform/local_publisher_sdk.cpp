@@ -1,8 +1,13 @@
 #include "game/platform/local_publisher_sdk.h"
 
+#include <iterator>
+#include <type_traits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/data/json_field_reader.h"
+#include "engine/data/json_text.h"
 #include "engine/data/load_error.h"
 
 namespace wirecity {
@@ -13,6 +18,10 @@ template <class T>
 void ReadField(const nlohmann::json& doc, const std::string& file, const char* name, T& into, const char* expected) {
     auto it = doc.find(name);
     if (it == doc.end()) return;
+    if constexpr (std::is_same_v<T, float>) {
+        if (!engine::ReadFloat(*it, into)) throw engine::LoadError(file, std::string("/") + name, expected);
+        return;
+    }
     try {
         into = it->get<T>();
     } catch (const nlohmann::json::exception&) {
@@ -22,8 +31,9 @@ void ReadField(const nlohmann::json& doc, const std::string& file, const char* n
 
 nlohmann::json ToJson(const AnalyticsParameters& parameters) {
     nlohmann::json out = nlohmann::json::object();
-    for (const auto& [key, value] : parameters) {
-        std::visit([&](const auto& v) { out[key] = v; }, value);
+    for (const auto& parameter : parameters) {
+        const std::string& key = parameter.first;
+        std::visit([&](const auto& v) { out[key] = v; }, parameter.second);
     }
     return out;
 }
@@ -32,14 +42,11 @@ nlohmann::json ToJson(const AnalyticsParameters& parameters) {
 
 LocalPublisherSettings LocalPublisherSettings::Read(const std::filesystem::path& file) {
     const std::string name = file.string();
-    std::ifstream in(file);
-    if (!in) throw engine::LoadError(name, "", "a readable settings file");
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw engine::LoadError(name, "", std::string("valid JSON (") + e.what() + ")");
-    }
+    std::error_code error;
+    std::ifstream in(file, std::ios::binary);
+    if (!std::filesystem::is_regular_file(file, error) || !in) throw engine::LoadError(name, "", "a readable settings file");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const nlohmann::json doc = engine::ParseJsonText(text, name);
     if (!doc.is_object()) throw engine::LoadError(name, "", "a JSON object");
 
     static const char* const known[] = {"rewardedVideoReady", "interstitialReady", "rewardedVideoSeconds",
@@ -85,8 +92,15 @@ bool LocalPublisherSdk::IsInterstitialReady() const { return _settings.interstit
 void LocalPublisherSdk::Begin(Advert advert, std::string_view location) {
     engine::Log::Info(std::string("PublisherSdk: showing house ") + (advert.rewarded ? "rewarded video" : "interstitial") +
               " at " + std::string(location));
+    const bool rewardedWasReady = IsRewardedVideoReady();
     _advert = std::move(advert);
     PauseGameAudioRequested.Raise(true);
+    RaiseRewardedReadinessChange(rewardedWasReady);
+}
+
+void LocalPublisherSdk::RaiseRewardedReadinessChange(bool wasReady) {
+    const bool ready = IsRewardedVideoReady();
+    if (ready != wasReady) RewardedVideoAvailabilityChanged.Raise(ready);
 }
 
 void LocalPublisherSdk::ShowRewardedVideo(std::string_view location, std::function<void(bool)> onClosed) {
@@ -104,7 +118,8 @@ void LocalPublisherSdk::ShowInterstitial(std::string_view location, std::functio
 
 void LocalPublisherSdk::Tick(float unscaledSeconds) {
     _clock += unscaledSeconds;
-    if (!_remoteFetched && _settings.remoteValues && _clock >= _settings.remoteFetchDelaySeconds) {
+    // The fetch answers even without remote values, so the loader need not wait out its timeout.
+    if (!_remoteFetched && _clock >= _settings.remoteFetchDelaySeconds) {
         _remoteFetched = true;
         RemoteConfigFetched.Raise(true);
     }
@@ -114,6 +129,7 @@ void LocalPublisherSdk::Tick(float unscaledSeconds) {
             Advert finished = std::move(*_advert);
             _advert.reset();
             PauseGameAudioRequested.Raise(false);
+            RaiseRewardedReadinessChange(false);
             if (finished.rewarded && finished.onRewardedClosed) finished.onRewardedClosed(true);
             if (!finished.rewarded && finished.onInterstitialClosed) finished.onInterstitialClosed();
         }
@@ -132,7 +148,8 @@ void LocalPublisherSdk::Report(std::string_view kind, std::string_view name, con
     if (missionNumber) line["mission"] = *missionNumber;
     std::ofstream out(_analyticsFile, std::ios::app);
     if (!out) {
-        engine::Log::Warning("PublisherSdk: cannot append to " + _analyticsFile.string());
+        if (!_analyticsFailureReported) engine::Log::Warning("PublisherSdk: cannot append to " + _analyticsFile.string());
+        _analyticsFailureReported = true;
         return;
     }
     out << line.dump() << '\n';

@@ -1,11 +1,13 @@
 #include "game/platform/local_publisher_sdk.h"
 
 #include <fstream>
+#include <vector>
 
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
 #include "engine/data/load_error.h"
 #include "tests/support/temp_folder.h"
 
@@ -26,7 +28,7 @@ protected:
     const std::filesystem::path& _folder = _temp.path;
 };
 
-TEST_F(LocalPublisherSdkTest, ByDefaultNothingIsReadyAndNoRemoteValueArrives) {
+TEST_F(LocalPublisherSdkTest, ByDefaultNothingIsReadyAndTheFetchAnswersOnTheFirstFrameWithNoValue) {
     LocalPublisherSdk sdk(LocalPublisherSettings{}, _folder);
     int fetched = 0;
     struct Counter {
@@ -34,9 +36,13 @@ TEST_F(LocalPublisherSdkTest, ByDefaultNothingIsReadyAndNoRemoteValueArrives) {
         void On(bool) { ++*count; }
     } counter{&fetched};
     sdk.RemoteConfigFetched.Subscribe<&Counter::On>(&counter);
-    for (int i = 0; i < 600; ++i) sdk.Tick(1.0f / 60.0f);
-    EXPECT_EQ(fetched, 0);
     EXPECT_FALSE(sdk.IsRemoteConfigFetched());
+    sdk.Tick(1.0f / 60.0f);
+    EXPECT_EQ(fetched, 1);
+    EXPECT_TRUE(sdk.IsRemoteConfigFetched());
+    for (int i = 0; i < 600; ++i) sdk.Tick(1.0f / 60.0f);
+    EXPECT_EQ(fetched, 1);
+    EXPECT_EQ(sdk.GetRemoteString("FunnelB"), "");
     EXPECT_FALSE(sdk.IsRewardedVideoReady());
     EXPECT_FALSE(sdk.IsInterstitialReady());
     EXPECT_THROW(sdk.ShowInterstitial("between_stages", {}), PublisherSdkError);
@@ -69,9 +75,40 @@ TEST_F(LocalPublisherSdkTest, SettingsDeliverRemoteValuesAfterTheDelayAndTimeHou
     EXPECT_TRUE(earned);
 }
 
+TEST_F(LocalPublisherSdkTest, RewardedReadinessIsAnnouncedAtEveryChange) {
+    struct Recorder {
+        std::vector<bool> changes;
+        void On(bool ready) { changes.push_back(ready); }
+    };
+    struct Case {
+        bool rewardedReady;
+        bool rewarded;  // which advert plays
+        std::vector<bool> changes;
+    };
+    const Case cases[] = {
+        {true, true, {false, true}},
+        {true, false, {false, true}},
+        {false, false, {}},
+    };
+    for (const Case& c : cases) {
+        LocalPublisherSettings settings;
+        settings.rewardedVideoReady = c.rewardedReady;
+        settings.interstitialReady = true;
+        LocalPublisherSdk sdk(settings, _folder);
+        Recorder recorder;
+        sdk.RewardedVideoAvailabilityChanged.Subscribe<&Recorder::On>(&recorder);
+        if (c.rewarded) sdk.ShowRewardedVideo("skip", {});
+        else sdk.ShowInterstitial("between_stages", {});
+        sdk.ShowRewardedVideo("again", {});  // refused while one plays: no change
+        for (int i = 0; i < 700; ++i) sdk.Tick(0.01f);
+        EXPECT_FALSE(sdk.isShowingAdvert());
+        EXPECT_EQ(recorder.changes, c.changes) << c.rewardedReady << c.rewarded;
+    }
+}
+
 TEST_F(LocalPublisherSdkTest, BadSettingsNameTheFileAndTheField) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* pointer;
     };
     const Case cases[] = {
@@ -79,19 +116,23 @@ TEST_F(LocalPublisherSdkTest, BadSettingsNameTheFileAndTheField) {
         {R"({"rewardedVideoRedy": true})", "/rewardedVideoRedy"},
         {R"({"remoteValues": {"A": 1}})", "/remoteValues/A"},
         {R"({"remoteValues": [1]})", "/remoteValues"},
-        {R"({"interstitialSeconds": 1,})", ""},
+        {R"({"interstitialSeconds": 1,})", "line 1, column 27"},
+        {R"({"interstitialSeconds": 1e400})", ""},
+        {R"({"interstitialSeconds": 1e308})", "/interstitialSeconds"},
+        {"// a comment is fine, the nesting is not\n{\"remoteValues\": " + std::string(100000, '[') + "}", "line 2, column 217"},
     };
     for (const Case& c : cases) {
         const auto file = Write(c.text);
         try {
             LocalPublisherSettings::Read(file);
-            ADD_FAILURE() << c.text;
+            ADD_FAILURE() << c.text.substr(0, 60);
         } catch (const engine::LoadError& e) {
-            EXPECT_EQ(e.file, file.string()) << c.text;
-            EXPECT_EQ(e.pointer, c.pointer) << c.text;
+            EXPECT_EQ(e.file, file.string()) << c.text.substr(0, 60);
+            EXPECT_EQ(e.pointer, c.pointer) << c.text.substr(0, 60);
         }
     }
     EXPECT_THROW(LocalPublisherSettings::Read(_folder / "missing.json"), engine::LoadError);
+    EXPECT_THROW(LocalPublisherSettings::Read(_folder), engine::LoadError);
 }
 
 TEST_F(LocalPublisherSdkTest, AnalyticsAreAppendedAsJsonLines) {
@@ -113,6 +154,14 @@ TEST_F(LocalPublisherSdkTest, AnalyticsAreAppendedAsJsonLines) {
     EXPECT_EQ(lines[1]["name"], "skin_unlocked");
     EXPECT_EQ(lines[1]["parameters"]["skin"], "Cable_2");
     EXPECT_EQ(lines[2]["kind"], "missionCompleted");
+}
+
+TEST_F(LocalPublisherSdkTest, AnalyticsThatCannotBeWrittenSaySoOnce) {
+    engine::LogCapture log;
+    LocalPublisherSdk sdk(LocalPublisherSettings{}, _folder / "no such folder");
+    for (int stage = 0; stage < 3; ++stage) sdk.ReportMissionStarted(stage, {{"stage", stage}});
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("cannot append to"), std::string::npos) << log.lines[0];
 }
 
 }  // namespace
