@@ -71,19 +71,27 @@ TEST_F(Boot, BadArgumentsAndBrokenContentExitWithTwoAndSayWhy) {
     };
     std::filesystem::create_directories(_folder / "content/scenes");
     std::ofstream(_folder / "content/scenes/loader.json") << R"({"name": "Loader", "components": [{"type": "Nope"}]})";
-    std::ofstream(_folder / "settings.json") << R"({"rewardedVideoReady": 3})";
     const Case cases[] = {
         {{"--frames", "many"}, "--frames"},
         {{"--no-such-option"}, "--no-such-option"},
         {Arguments({"--content", (_folder / "content").string()}), "loader.json"},
         {Arguments({"--content", (_folder / "missing").string()}), "missing"},
-        {Arguments({"--settings", (_folder / "settings.json").string()}), "/rewardedVideoReady"},
+        {Arguments({"--settings", (_folder / "no_settings.json").string()}), "no_settings.json"},
     };
     for (const Case& c : cases) {
         const GameRun run = RunGame(c.arguments);
         EXPECT_EQ(run.status, 2) << c.reason << "\n" << run.output;
         EXPECT_THAT(run.output, HasSubstr(c.reason));
     }
+}
+
+TEST_F(Boot, BrokenPublisherSettingsAreLoggedAndTheGamePlaysOnWithNothingReady) {
+    std::ofstream(_folder / "settings.json") << R"({"rewardedVideoReady": 3})";
+    const GameRun run = RunGame(Arguments({"--settings", (_folder / "settings.json").string()}));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("PublisherSdk: settings not used, nothing is ready: "));
+    EXPECT_THAT(run.output, HasSubstr("settings.json: /rewardedVideoReady: true or false"));
+    EXPECT_THAT(ReadBytes(_folder / "t.jsonl"), HasSubstr("StagesController.StageStarted"));
 }
 
 TEST_F(Boot, ArgumentsReachTheGameAsTheyStandWithoutAShellReadingThem) {

@@ -1,6 +1,7 @@
 #include "game/platform/local_publisher_sdk.h"
 
 #include <fstream>
+#include <vector>
 
 
 #include <gtest/gtest.h>
@@ -67,6 +68,37 @@ TEST_F(LocalPublisherSdkTest, SettingsDeliverRemoteValuesAfterTheDelayAndTimeHou
     for (int i = 0; i < 101; ++i) sdk.Tick(0.01f);
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(earned);
+}
+
+TEST_F(LocalPublisherSdkTest, RewardedReadinessIsAnnouncedAtEveryChange) {
+    struct Recorder {
+        std::vector<bool> changes;
+        void On(bool ready) { changes.push_back(ready); }
+    };
+    struct Case {
+        bool rewardedReady;
+        bool rewarded;  // which advert plays
+        std::vector<bool> changes;
+    };
+    const Case cases[] = {
+        {true, true, {false, true}},
+        {true, false, {false, true}},
+        {false, false, {}},
+    };
+    for (const Case& c : cases) {
+        LocalPublisherSettings settings;
+        settings.rewardedVideoReady = c.rewardedReady;
+        settings.interstitialReady = true;
+        LocalPublisherSdk sdk(settings, _folder);
+        Recorder recorder;
+        sdk.RewardedVideoAvailabilityChanged.Subscribe<&Recorder::On>(&recorder);
+        if (c.rewarded) sdk.ShowRewardedVideo("skip", {});
+        else sdk.ShowInterstitial("between_stages", {});
+        sdk.ShowRewardedVideo("again", {});  // refused while one plays: no change
+        for (int i = 0; i < 700; ++i) sdk.Tick(0.01f);
+        EXPECT_FALSE(sdk.isShowingAdvert());
+        EXPECT_EQ(recorder.changes, c.changes) << c.rewardedReady << c.rewarded;
+    }
 }
 
 TEST_F(LocalPublisherSdkTest, BadSettingsNameTheFileAndTheField) {
