@@ -61,13 +61,15 @@ void AdsController::OnLoadingStarted() {
     // Readiness is asked now only: an advert that turns ready during the delay waits for the next stage.
     if (!_sdk->IsInterstitialReady()) return;
     _interScheduled = true;
-    _interTimer = _interDelayTime;
+    _interElapsed = 0.0f;
 }
 
 void AdsController::Update(float dt) {
     if (!_interScheduled) return;
-    _interTimer -= dt;
-    if (_interTimer > 0.0f) return;
+    // Counted up as the stage's loading delay is: the two equal delays end on the same frame,
+    // and this controller, updated first, shows the advert before the next stage is built.
+    _interElapsed += dt;
+    if (_interElapsed < _interDelayTime) return;
     _interScheduled = false;
     const std::string& location = NeonAdLocations::INTER_STAGE_FINISHED;
     if (TryShowInterstitial(location, [] { InterstitialCompleted.Raise(NeonAdLocations::INTER_STAGE_FINISHED); })) {

@@ -60,7 +60,7 @@ private:
 
     PublisherSdk* _sdk = nullptr;
     bool _interScheduled = false;
-    float _interTimer = 0.0f;
+    float _interElapsed = 0.0f;  // seconds since the notice
     static constexpr float _interDelayTime = 0.2f;
 };
 
