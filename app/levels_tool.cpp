@@ -168,10 +168,21 @@ int SolveStages(const std::filesystem::path& content, Command command) {
                     fault(file, "no solution: no way of plugging its cables gives every power box its colour");
                 }
                 if (r.solvedAtStart) fault(file, "solved at start: every power box has its colour before any move");
+                if (r.recordedUnsafeMove) {
+                    fault(file, "recorded move " + std::to_string(*r.recordedUnsafeMove) +
+                                    " leaves a cable across an active laser beam");
+                }
                 if (command == Command::Solve) {
                     std::printf("%-28s %6d solutions, shortest %d moves, %llu ways x %llu phases, %.2f ms\n",
                                 segment.c_str(), r.solutions, r.shortestMoves, (unsigned long long)r.assignments,
                                 (unsigned long long)r.phases, result.milliseconds);
+                    if (r.laserBeams > 0) {
+                        // Plugging orders only: where a cable with a free tip rests is for autoplay to prove.
+                        std::printf("%-28s %6d laser beams, recorded moves keep cables out of them; the shortest "
+                                    "solution %s\n",
+                                    "", r.laserBeams,
+                                    r.shortestSafe ? "has a safe order" : "crosses a beam in every order");
+                    }
                 }
             }
             const auto& r = it->second.report;

@@ -39,6 +39,10 @@ public:
     Node& node() const { return *_node; }
     Scene& scene() const;
     const std::string& typeName() const { return _typeName; }
+    // Where a template authored this component: its file and JSON pointer; empty for one added
+    // by code. Lets a rule that spans several components name the place to mend.
+    const std::string& authoredFile() const { return _authoredFile; }
+    const std::string& authoredPointer() const { return _authoredPointer; }
 
     bool enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
@@ -58,6 +62,8 @@ private:
 
     Node* _node = nullptr;
     std::string _typeName;
+    std::string _authoredFile;
+    std::string _authoredPointer;
     bool _enabled = true;
     bool _awake = false;
     bool _started = false;

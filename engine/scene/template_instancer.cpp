@@ -150,6 +150,8 @@ void TemplateInstancer::AddComponents(Node& node, const json& list, const std::s
         std::unique_ptr<Component> component = TypeRegistry::CreateComponent(type->get<std::string>());
         if (!component) throw LoadError(file, at + "/type", "a known component type, not \"" + type->get<std::string>() + "\"");
         Component& c = *component;
+        c._authoredFile = file;
+        c._authoredPointer = at;
         node.AttachComponent(std::move(component), type->get<std::string>(), _created);
         if (auto e = entry.find("enabled"); e != entry.end()) {
             if (!e->is_boolean()) throw LoadError(file, at + "/enabled", "a boolean");

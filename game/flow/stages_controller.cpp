@@ -13,6 +13,7 @@
 #include "game/flow/segments_config.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_set.h"
+#include "game/obstacles/laser_obstacles_controller.h"
 #include "game/flow/start_game_button.h"
 #include "game/services/ads_controller.h"
 
@@ -42,6 +43,7 @@ void StagesController::Awake() {
     SegmentsController::SegmentsProgressChanged.Subscribe<&StagesController::OnProgressChanged>(this);
     SegmentsController::AllSegmentsFinished.Subscribe<&StagesController::OnAllSegmentsFinished>(this);
     ResetingController::SegmentRestarted.Subscribe<&StagesController::OnSegmentReset>(this);
+    LaserObstaclesController::StageFailRequested.Subscribe<&StagesController::OnStageFailRequested>(this);
     AdsController::MultiplyGoldForAdApproved.Subscribe<&StagesController::OnNextStageRequested>(this);
     AdsController::InterstitialImpression.Subscribe<&StagesController::OnInterstitialStarted>(this);
     AdsController::InterstitialCompleted.Subscribe<&StagesController::OnIntersiitialCompleted>(this);
@@ -53,6 +55,7 @@ void StagesController::OnDestroy() {
     SegmentsController::SegmentsProgressChanged.Unsubscribe<&StagesController::OnProgressChanged>(this);
     SegmentsController::AllSegmentsFinished.Unsubscribe<&StagesController::OnAllSegmentsFinished>(this);
     ResetingController::SegmentRestarted.Unsubscribe<&StagesController::OnSegmentReset>(this);
+    LaserObstaclesController::StageFailRequested.Unsubscribe<&StagesController::OnStageFailRequested>(this);
     AdsController::MultiplyGoldForAdApproved.Unsubscribe<&StagesController::OnNextStageRequested>(this);
     AdsController::InterstitialImpression.Unsubscribe<&StagesController::OnInterstitialStarted>(this);
     AdsController::InterstitialCompleted.Unsubscribe<&StagesController::OnIntersiitialCompleted>(this);

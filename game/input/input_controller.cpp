@@ -17,6 +17,7 @@
 #include "game/cables/cable_config.h"
 #include "game/cables/cable_tip_view.h"
 #include "game/flow/reseting_controller.h"
+#include "game/obstacles/laser_obstacles_controller.h"
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_controller.h"
 #include "game/input/input_config.h"
@@ -52,6 +53,7 @@ void InputController::Awake() {
     SegmentsController::SegmentFinished.Subscribe<&InputController::OnSegmentFinished>(this);
     SettingsWindow::RequestInputBlock.Subscribe<&InputController::OnInputBlockRequested>(this);
     ResetingController::SegmentRestarted.Subscribe<&InputController::OnSegmentRestarted>(this);
+    LaserObstaclesController::CableDamaged.Subscribe<&InputController::OnCableDamaged>(this);
 }
 
 void InputController::OnDestroy() {
@@ -62,6 +64,7 @@ void InputController::OnDestroy() {
     SegmentsController::SegmentFinished.Unsubscribe<&InputController::OnSegmentFinished>(this);
     SettingsWindow::RequestInputBlock.Unsubscribe<&InputController::OnInputBlockRequested>(this);
     ResetingController::SegmentRestarted.Unsubscribe<&InputController::OnSegmentRestarted>(this);
+    LaserObstaclesController::CableDamaged.Unsubscribe<&InputController::OnCableDamaged>(this);
 }
 
 void InputController::Update(float dt) {

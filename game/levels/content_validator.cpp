@@ -12,6 +12,9 @@
 #include "game/flow/segment_view.h"
 #include "game/flow/stage_config.h"
 #include "game/flow/stages_set.h"
+#include "game/economy/skins_installer.h"
+#include "game/obstacles/laser_obstacles_config.h"
+#include "game/obstacles/obstacle_rules.h"
 
 namespace wirecity {
 namespace {
@@ -71,7 +74,16 @@ void ContentValidator::ValidateDocument(const std::string& resourcePath) {
 void ContentValidator::ValidateTemplate(const std::string& resourcePath) {
     engine::Scene scene("Validate", _resources);
     std::vector<engine::Component*> created;
-    engine::TemplateInstancer(scene).Instantiate(resourcePath, scene.root(), created);
+    engine::Node& root = engine::TemplateInstancer(scene).Instantiate(resourcePath, scene.root(), created);
+    CheckObstacles(root);
+    // A scene's laser settings must give pieces to every cable skin its skins installer names.
+    LaserObstaclesInstaller* lasers = nullptr;
+    SkinsInstaller* skins = nullptr;
+    for (engine::Component* component : created) {
+        if (auto* found = dynamic_cast<LaserObstaclesInstaller*>(component)) lasers = found;
+        if (auto* found = dynamic_cast<SkinsInstaller*>(component)) skins = found;
+    }
+    if (lasers && lasers->config) LaserObstaclesInstaller::Validate(*lasers->config, skins ? skins->config : nullptr, _resources);
 }
 
 void ContentValidator::ValidateStage(const std::string& resourcePath) {
@@ -87,6 +99,11 @@ void ContentValidator::ValidateStage(const std::string& resourcePath) {
         engine::Scene scene("Validate", _resources);
         std::vector<engine::Component*> created;
         engine::Node& root = engine::TemplateInstancer(scene).Instantiate(segment, scene.root(), created);
+        try {
+            CheckObstacles(root);
+        } catch (const engine::LoadError& error) {
+            _faults.push_back({error.file, error.what()});
+        }
         if (!root.GetComponent<SegmentView>()) {
             _faults.push_back({file, engine::LoadError(file, pointer, segment + " with a SegmentView on its root").what()});
         }

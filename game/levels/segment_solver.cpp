@@ -19,6 +19,7 @@
 #include "game/colors/electro_color_source_switcher.h"
 #include "game/colors/electro_color_target.h"
 #include "game/colors/electro_colors_config.h"
+#include "game/levels/laser_safety.h"
 
 namespace wirecity {
 namespace {
@@ -600,6 +601,17 @@ SegmentSolveReport Search::Run() {
 
 }  // namespace
 
-SegmentSolveReport SegmentSolver::Solve(engine::Node& root) const { return Search(root, _cables, _colors).Run(); }
+SegmentSolveReport SegmentSolver::Solve(engine::Node& root) const {
+    SegmentSolveReport report = Search(root, _cables, _colors).Run();
+    const LaserSafety lasers(root);
+    report.laserBeams = int(lasers.beamCount());
+    if (report.laserBeams == 0) return report;
+    if (auto* recorded = root.GetComponent<SegmentSolution>(); recorded && !recorded->moves.empty()) {
+        report.recordedUnsafeMove = lasers.FirstUnsafeMove(recorded->moves);
+    }
+    if (auto safe = lasers.SafeOrder(report.moves)) report.moves = std::move(*safe);
+    else report.shortestSafe = false;
+    return report;
+}
 
 }  // namespace wirecity

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,13 @@ struct SegmentSolveReport {
     bool searchStopped = false;  // the search met SegmentSolver::kMaxAssignments before its end
     bool solvedAtStart = false;
     int shortestMoves = -1;    // moves of the shortest solution, -1 without one
+
+    // Lasers, on the model of LaserSafety: the beams of the board, the first move of the recorded
+    // solution that leaves a cable across an active beam, and whether the shortest solution has an
+    // order that keeps every cable out of them (its moves are then in that order).
+    int laserBeams = 0;
+    std::optional<size_t> recordedUnsafeMove;
+    bool shortestSafe = true;
 
     // The shortest solution, the slackest of those, as moves from the board as authored: each tip
     // into its point, in an order in which every point is free when its tip comes.

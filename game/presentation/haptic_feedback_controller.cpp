@@ -8,6 +8,7 @@
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"
 #include "game/input/input_controller.h"
+#include "game/obstacles/laser_obstacles_controller.h"
 #include "game/platform/publisher_sdk.h"
 #include "game/ui/haptics_buttons.h"
 
@@ -32,6 +33,7 @@ void HapticFeedbackController::Awake() {
     AttachementPoint::Attached.Subscribe<&HapticFeedbackController::OnAttached>(this);
     AttachementPoint::Detached.Subscribe<&HapticFeedbackController::OnDetached>(this);
     InputController::CablePickedUp.Subscribe<&HapticFeedbackController::OnCablePickedUp>(this);
+    LaserObstaclesController::CuttingInProgress.Subscribe<&HapticFeedbackController::OnCuttingInProgress>(this);
     HapticFeedbackButton::RequestHapticFeedback.Subscribe<&HapticFeedbackController::OnRequestHapticFeedback>(this);
     ToggleHapticsButton::HapticsToggled.Subscribe<&HapticFeedbackController::OnHapticsToggled>(this);
     if (_sdk) _sdk->PauseGameAudioRequested.Subscribe<&HapticFeedbackController::OnPauseGameAudioRequested>(this);
@@ -43,6 +45,7 @@ void HapticFeedbackController::OnDestroy() {
     AttachementPoint::Attached.Unsubscribe<&HapticFeedbackController::OnAttached>(this);
     AttachementPoint::Detached.Unsubscribe<&HapticFeedbackController::OnDetached>(this);
     InputController::CablePickedUp.Unsubscribe<&HapticFeedbackController::OnCablePickedUp>(this);
+    LaserObstaclesController::CuttingInProgress.Unsubscribe<&HapticFeedbackController::OnCuttingInProgress>(this);
     HapticFeedbackButton::RequestHapticFeedback.Unsubscribe<&HapticFeedbackController::OnRequestHapticFeedback>(this);
     ToggleHapticsButton::HapticsToggled.Unsubscribe<&HapticFeedbackController::OnHapticsToggled>(this);
     if (_sdk) _sdk->PauseGameAudioRequested.Unsubscribe<&HapticFeedbackController::OnPauseGameAudioRequested>(this);

@@ -65,9 +65,8 @@ public:
 
 // Vibrates on game events through the device's haptics. Unforced patterns keep a minimum
 // interval so frequent events do not buzz on; important ones force their way through.
-// The laser's cut, the neon sign's flat animation and the city's events reach it once their
-// owners raise them: cableDamaged, neonAnimation, cityFinished, districtFinished and
-// cityParticlesFired are authored already.
+// The neon sign's flat animation and the city's events reach it once their owners raise them:
+// neonAnimation, cityFinished, districtFinished and cityParticlesFired are authored already.
 class HapticFeedbackController final : public engine::Component {
 public:
     void Inject(engine::Container& container) override;
@@ -88,6 +87,7 @@ private:
     void OnRequestHapticFeedback();
     void OnHapticsToggled(bool value);
     void OnPauseGameAudioRequested(bool pause);
+    void OnCuttingInProgress(bool isBeingCut) { _damagedCableHapticActive = isBeingCut; }
 
     HapticFeedbackConfig* _config = nullptr;
     Haptics* _haptics = nullptr;

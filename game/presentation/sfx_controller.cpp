@@ -12,6 +12,7 @@
 #include "game/economy/skins_controller.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"
+#include "game/obstacles/laser_obstacles_controller.h"
 #include "game/platform/publisher_sdk.h"
 #include "game/ui/audio_buttons.h"
 
@@ -48,6 +49,7 @@ void SFXController::Awake() {
     SkinsController::SkinUnlocked.Subscribe<&SFXController::OnSkinUnlocked>(this);
     SkinsController::SkinChanged.Subscribe<&SFXController::OnSkinChanged>(this);
     SFXEnabledToggle::SfxToggled.Subscribe<&SFXController::OnSfxToggled>(this);
+    LaserObstaclesController::CuttingInProgress.Subscribe<&SFXController::OnCuttingInProgress>(this);
     if (_sdk) _sdk->PauseGameAudioRequested.Subscribe<&SFXController::OnPauseGameAudioRequested>(this);
 }
 
@@ -64,6 +66,7 @@ void SFXController::OnDestroy() {
     SkinsController::SkinUnlocked.Unsubscribe<&SFXController::OnSkinUnlocked>(this);
     SkinsController::SkinChanged.Unsubscribe<&SFXController::OnSkinChanged>(this);
     SFXEnabledToggle::SfxToggled.Unsubscribe<&SFXController::OnSfxToggled>(this);
+    LaserObstaclesController::CuttingInProgress.Unsubscribe<&SFXController::OnCuttingInProgress>(this);
     if (_sdk) _sdk->PauseGameAudioRequested.Unsubscribe<&SFXController::OnPauseGameAudioRequested>(this);
 }
 
@@ -153,6 +156,11 @@ void SFXController::OnSfxToggled() {
 // With the switch off an advert's resume must not bring the sound back.
 void SFXController::OnPauseGameAudioRequested(bool pause) {
     if (_canPlay) SetMuted(pause);
+}
+
+void SFXController::OnCuttingInProgress(bool isBeingCut) {
+    if (isBeingCut) PlayLoopedSoundEffect(_config ? _config->cableDamaged : nullptr);
+    else StopLoopedSoundEffect();
 }
 
 }  // namespace wirecity

@@ -99,6 +99,7 @@ private:
     void OnSkinUnlocked(int skinId, SkinConfig* skin);
     void OnSkinChanged(int skinId, SkinConfig* skin);
     void OnSfxToggled();
+    void OnCuttingInProgress(bool isBeingCut);
     void OnPauseGameAudioRequested(bool pause);
 
     SFXConfig* _config = nullptr;

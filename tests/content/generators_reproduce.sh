@@ -25,5 +25,13 @@ if ! diff "$source_dir/content/scenes/main.json" "$work/content/scenes/main.json
   status=1
 fi
 
+# The obstacles: their settings, templates and materials, and the stages that bring them in.
+python3 "$work/scripts/make_obstacle_templates.py" >/dev/null
+python3 "$work/scripts/make_obstacle_stages.py" >/dev/null
+if ! diff -r "$source_dir/content" "$work/content"; then
+  echo "scripts/make_obstacle_templates.py and make_obstacle_stages.py do not reproduce content/"
+  status=1
+fi
+
 [ $status -eq 0 ] && echo "every generator reproduces the committed content"
 exit $status

@@ -18,6 +18,9 @@
 #include "game/flow/segments_config.h"
 #include "game/flow/segments_controller.h"
 #include "game/input/input_config.h"
+#include "game/obstacles/laser_obstacles_config.h"
+#include "game/obstacles/powered_obstacles_config.h"
+#include "game/presentation/tutorial_3d_text.h"
 #include "tests/support/test_scene.h"
 
 namespace wirecity::testing {
@@ -37,6 +40,10 @@ public:
         pointsConfig = resources().Load<AttachementPointsConfig>("configs/attachement_points");
         inputConfig = resources().Load<InputConfig>("configs/input");
         engine::Container& c = scene().container();
+        // Boards with obstacles wake only with their settings.
+        c.Register(resources().Load<PoweredObstaclesConfig>("configs/powered_obstacles"));
+        c.Register(resources().Load<LaserObstaclesConfig>("configs/laser_obstacles"));
+        c.Register(resources().Load<TutorialConfig>("configs/tutorial"));
         c.Register(*colors);
         c.Register(*skins);
         c.Register(*segments);

@@ -22,6 +22,9 @@
 #include "game/flow/segments_config.h"
 #include "game/flow/segments_controller.h"
 #include "game/levels/segment_solution.h"
+#include "game/obstacles/laser_obstacles_config.h"
+#include "game/obstacles/powered_obstacles_config.h"
+#include "game/presentation/tutorial_3d_text.h"
 #include "tests/support/test_scene.h"
 #include "tests/support/trace_capture.h"
 
@@ -46,6 +49,10 @@ public:
         scene().container().Register(*attachementPoints);
         scene().container().Register(*skins);
         scene().container().Register(*segments);
+        // Boards with obstacles wake only with their settings.
+        scene().container().Register(resources().Load<PoweredObstaclesConfig>("configs/powered_obstacles"));
+        scene().container().Register(resources().Load<LaserObstaclesConfig>("configs/laser_obstacles"));
+        scene().container().Register(resources().Load<TutorialConfig>("configs/tutorial"));
         controller = &Spawn<ElectroColorsController>("ElectroColorsController");
     }
 
