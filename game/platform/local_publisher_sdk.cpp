@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 #include <nlohmann/json.hpp>
@@ -178,7 +179,8 @@ std::string LocalPublisherSdk::GetRemoteString(std::string_view key) const {
 
 void LocalPublisherSdk::Report(std::string_view kind, std::string_view name, const AnalyticsParameters& parameters,
                                std::optional<int> missionNumber) {
-    nlohmann::ordered_json line = {{"time", _clock}, {"kind", kind}};
+    const double seconds = std::round(static_cast<double>(_clock) * 1000.0) / 1000.0;  // to the millisecond
+    nlohmann::ordered_json line = {{"time", seconds}, {"kind", kind}};
     if (!name.empty()) line["name"] = name;
     if (missionNumber) line["mission"] = *missionNumber;
     line["parameters"] = ToJson(parameters);
