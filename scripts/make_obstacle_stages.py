@@ -71,11 +71,19 @@ def text(lines, position, size=0.28):
 def move(tip, socket_path):
     return {"tip": tip, "socket": socket_path, "release": "Lift"}
 
+# The burst of the board's colour when it is finished, as on the first twelve stages.
+SPARKS = {"name": "FinishSparks", "position": [0, 0.6, 0.5], "components": [
+    {"type": "ParticleSystem", "fields": {
+        "startColor": "#ffffff", "startLifetime": 0.9, "startSpeed": 4.5, "startSize": 0.28, "endSize": 0.1,
+        "gravityModifier": 0.8, "shape": "Hemisphere", "shapeRadius": 0.4, "burstCount": 120, "duration": 1.0,
+        "looping": False, "playOnAwake": False, "sharedMaterials": ["materials/sparks"], "castShadows": False}},
+    {"type": "SegmentFinishedParticleSystemController", "fields": {"colorIndex": 0, "useSegmentColor": True}}]}
+
 def segment(path, children, moves):
     out("segments/" + path, {
         "components": [{"type": "SegmentView"}, {"type": "SegmentSolution", "fields": {"moves": moves}}],
         "children": [{"template": "prefabs/segment_floor", "name": "Floor"},
-                     {"template": "prefabs/board_colliders", "name": "Board"}] + children})
+                     {"template": "prefabs/board_colliders", "name": "Board"}] + children + [SPARKS]})
 
 STAGES = {}
 

@@ -1,5 +1,5 @@
 // A cable's tube: colour times "_MainTex" tiled along its length, optional stripes, a glow of
-// its own colour scaled by "_Emission" (a powered cable shines), a pulse while "_Animate" is 1
+// its own colour scaled by "_Emission" (a powered cable shines), a breathing highlight while "_Animate" is 1
 // (one of its tips is held) and a red warning blink with "_WARNINGBLINK_ON" (a laser cuts it).
 // @keywords _WARNINGBLINK_ON
 // @property _Color color 1 1 1 1
@@ -8,7 +8,7 @@
 // @property _Emission float 0
 // @property _Stripes float 0
 // @property _Animate float 0
-// @property _PulseColor color 1 1 1 1
+// @property _KeepHue float 0
 // @property _PulseSpeed float 8
 // @property _WarningColor color 1 0.12 0.08 1
 #include "include/scene.glsl"
@@ -21,8 +21,8 @@ uniform float _Glossiness;
 uniform float _Emission;
 uniform float _Stripes;
 uniform float _Animate;
-uniform vec4 _PulseColor;
 uniform float _PulseSpeed;
+uniform float _KeepHue;
 uniform vec4 _WarningColor;
 
 void main() {
@@ -37,8 +37,14 @@ void main() {
     float blink = step(0.5, fract(_Time.y * 3.0));
     color = mix(color, _WarningColor.rgb, blink * 0.85);
 #endif
+    // The highlight breathes in the surface's own hue at full brightness, so even a dark cable
+    // brightens without turning white, which is a colour of power too.
     float pulse = 0.5 + 0.5 * sin(_Time.y * _PulseSpeed);
-    color += _PulseColor.rgb * _Animate * (0.2 + 0.5 * pulse);
+    vec3 hue = albedo.rgb / max(max(albedo.r, max(albedo.g, albedo.b)), 1e-3);
+    color += hue * _Animate * (0.1 + 0.35 * pulse);
+    // With "_KeepHue" a colour past full brightness scales down as a whole, so a lit orange stays
+    // orange instead of clipping towards yellow; without it, light above 1 is left for a bloom.
+    color /= mix(1.0, max(1.0, max(color.r, max(color.g, color.b))), _KeepHue);
     fragColor = vec4(color, albedo.a);
 }
 #endif

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include "engine/app/loaded_libraries.h"
 #include "engine/app/screen.h"
 #include "engine/app/script.h"
 #include "engine/app/window.h"
@@ -27,6 +28,9 @@ namespace engine {
 namespace {
 
 bool ReadWholeFile(const std::filesystem::path& file, std::string& text) {
+    // A folder opens as a stream that reads nothing.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return false;
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
     std::ostringstream all;
@@ -47,9 +51,16 @@ std::filesystem::path ProfileFolderOf(const Options& options) {
 std::unique_ptr<KeyValueStore> OpenStore(const std::filesystem::path& profile) {
     std::string error;
     if (auto store = SqliteStore::Open(profile, error)) return store;
-    // The file is left as it is; this run plays on without saving rather than not at all.
-    Log::Error(error + "; progress of this run is not saved");
-    return std::make_unique<MemoryStore>();
+    // The file is left as it is; this run plays on from what it holds, without saving, rather
+    // than not at all.
+    auto memory = std::make_unique<MemoryStore>();
+    std::string readError;
+    if (SqliteStore::ReadInto(profile, *memory, readError)) {
+        Log::Error(error + "; playing on from the progress saved there, but progress of this run is not saved");
+    } else {
+        Log::Error(error + "; progress of this run is not saved");
+    }
+    return memory;
 }
 
 }  // namespace
@@ -62,13 +73,15 @@ Application::Application(Options options)
       _loop(_scenes) {
     std::error_code ec;
     std::filesystem::create_directories(_profile, ec);
+    // Before the log: the game that holds the profile owns its log.txt too.
+    _lock = std::make_unique<ProfileLock>(_profile);
     if (!Log::OpenFile(_profile / "log.txt")) {
         Log::Warning("Cannot write the log file " + (_profile / "log.txt").string());
     }
     Log::Info("wirecity " + std::string(WIRECITY_VERSION) + ", profile " + _profile.string());
     if (_options.seed) Random::Seed(*_options.seed);
     else Random::SeedFromDevice();
-    if (!std::filesystem::is_directory(_resources.root())) {
+    if (std::error_code error; !std::filesystem::is_directory(_resources.root(), error)) {
         throw LoadError(_resources.root().string(), "", "a content folder");
     }
     _store = OpenStore(_profile);
@@ -150,6 +163,20 @@ void Application::RunRealTime() {
     _window = Window::Open("wirecity", _options.windowWidth, _options.windowHeight, error);
     if (!_window) throw WindowError(error);
     _pipeline = std::make_unique<RenderPipeline>(_resources.root());
+#ifdef WIRECITY_SANITIZE
+    // The leak checker then names the driver's frames at exit and skips them by library.
+    PinLoadedLibraries();
+#endif
+    // Every shader is compiled before the first frame: one that does not is a load fault like
+    // any other, not a blank screen. The compiler's own words are in the log.
+    if (std::error_code missing; std::filesystem::is_directory(_resources.root() / "shaders", missing)) {
+        const std::vector<std::string> failures = _pipeline->CompileAllShaders();
+        if (!failures.empty()) {
+            const std::string& first = failures.front();
+            const std::string name = first.substr(0, first.find_first_of("|#:"));
+            throw LoadError("shaders/" + name + ".glsl", "", "GLSL that compiles (" + first + ", see the log)");
+        }
+    }
     Input::OpenSensors();
     Screen::Set(_window->width(), _window->height());
     _loop.pollInput = [this] {
@@ -214,8 +241,12 @@ int RunApplication(int argc, char** argv, const std::function<void(Application&)
             std::cerr << "wirecity: the screenshot " << screenshot.string() << " was not written\n";
             return 1;
         }
+        if (app.exitStatus() != 0) return app.exitStatus();
     } catch (const LoadError& e) {
         Log::Error(std::string("Content does not load: ") + e.what());
+        return 2;
+    } catch (const ProfileInUseError& e) {
+        std::cerr << "wirecity: " << e.what() << "\n";
         return 2;
     } catch (const WindowError& e) {
         Log::Error(std::string("No window: ") + e.what() + " (--headless runs without one)");

@@ -8,6 +8,7 @@
 #include "engine/app/command_line.h"
 #include "engine/app/device.h"
 #include "engine/app/frame_loop.h"
+#include "engine/app/profile_lock.h"
 #include "engine/app/scene_manager.h"
 #include "engine/audio/audio_system.h"
 #include "engine/render/render_stats.h"
@@ -26,7 +27,8 @@ class Window;
 // container, the scenes and the frame loop, driven headless or in a window.
 class Application {
 public:
-    // Prepares the profile (folder, log.txt, profile.db), the seed and the content folder.
+    // Prepares the profile (its lock, log.txt, profile.db), the seed and the content folder;
+    // throws ProfileInUseError when another game plays on the profile.
     explicit Application(Options options);
     ~Application();
     Application(const Application&) = delete;
@@ -58,7 +60,12 @@ public:
     // Loads the first scene and plays until --frames run out, Quit() or the window closes;
     // throws LoadError for content, WindowError when no window opens.
     void Run(const std::string& firstScene);
-    void Quit() { _quit = true; }
+    // Ends the run after this frame; RunApplication then exits with exitStatus.
+    void Quit(int exitStatus = 0) {
+        _quit = true;
+        _exitStatus = exitStatus;
+    }
+    int exitStatus() const { return _exitStatus; }
     bool quitRequested() const { return _quit; }
     // Writes a PNG of the next frame drawn; false in a run without a window.
     bool RequestScreenshot(std::filesystem::path file);
@@ -73,6 +80,7 @@ private:
 
     Options _options;
     std::filesystem::path _profile;
+    std::unique_ptr<ProfileLock> _lock;
     std::unique_ptr<KeyValueStore> _store;
     Device _device;
     Resources _resources;
@@ -82,6 +90,7 @@ private:
     FrameLoop _loop;
     std::vector<std::shared_ptr<void>> _owned;
     bool _quit = false;
+    int _exitStatus = 0;
     std::unique_ptr<Window> _window;
     std::unique_ptr<RenderPipeline> _pipeline;
     RenderStatsLog _renderStats;  // with --render-stats

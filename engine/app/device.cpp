@@ -1,6 +1,10 @@
 #include "engine/app/device.h"
 
 #include <SDL.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -21,10 +25,34 @@ std::string Device::Language() const {
     return code;
 }
 
+namespace {
+
+// SDL hands a desktop address to xdg-open in a detached child and reports success whether or not
+// the program exists, so its absence is checked here.
+bool HasUrlOpener() {
+#ifdef __linux__
+    const char* path = std::getenv("PATH");
+    if (!path) return false;
+    for (const std::string& folder : Split(path, ':')) {
+        if (folder.empty()) continue;
+        if (access((std::filesystem::path(folder) / "xdg-open").c_str(), X_OK) == 0) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
+}  // namespace
+
 bool Device::OpenUrl(std::string_view url) {
     const std::string text(url);
     if (text.rfind("https://", 0) != 0 && text.rfind("http://", 0) != 0) {
         Log::Warning("Device: refusing to open " + text + ": not a web address");
+        return false;
+    }
+    if (!HasUrlOpener()) {
+        Log::Warning("Device: cannot open " + text + ": no xdg-open on the PATH");
         return false;
     }
     if (SDL_OpenURL(text.c_str()) != 0) {

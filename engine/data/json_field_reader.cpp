@@ -1,7 +1,9 @@
 #include "engine/data/json_field_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/data/load_error.h"
 #include "engine/scene/node.h"
@@ -38,12 +40,19 @@ std::string JsonPointerEscape(std::string_view token) {
     return out;
 }
 
+bool ReadFloat(const nlohmann::json& value, float& number) {
+    if (!value.is_number()) return false;
+    const double d = value.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+    number = float(d);
+    return true;
+}
+
 bool ReadColor(const nlohmann::json& value, Color& color) {
     if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
         float channels[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < value.size(); ++i) {
-            if (!value[i].is_number()) return false;
-            channels[i] = value[i].get<float>();
+            if (!ReadFloat(value[i], channels[i])) return false;
         }
         color = {channels[0], channels[1], channels[2], channels[3]};
         return true;
@@ -65,13 +74,15 @@ bool ReadColor(const nlohmann::json& value, Color& color) {
 
 bool ReadRotation(const nlohmann::json& value, Quat& rotation) {
     if (!value.is_array() || (value.size() != 3 && value.size() != 4)) return false;
-    for (const auto& v : value) {
-        if (!v.is_number()) return false;
+    float q[4] = {0, 0, 0, 1};
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (!ReadFloat(value[i], q[i])) return false;
     }
     if (value.size() == 3) {
-        rotation = QuatFromEulerDegrees({value[0].get<float>(), value[1].get<float>(), value[2].get<float>()});
+        rotation = QuatFromEulerDegrees({q[0], q[1], q[2]});
     } else {
-        rotation = glm::normalize(Quat(value[3].get<float>(), value[0].get<float>(), value[1].get<float>(), value[2].get<float>()));
+        if (q[0] == 0 && q[1] == 0 && q[2] == 0 && q[3] == 0) return false;
+        rotation = glm::normalize(Quat(q[3], q[0], q[1], q[2]));
     }
     return true;
 }
@@ -137,7 +148,7 @@ void JsonFieldReader::VisitFloat(std::string_view name, float& value) {
     const nlohmann::json* v = Field(name, pointer);
     if (!v || _mode != Mode::Values) return;
     if (!v->is_number()) Fail(pointer, "a number, not " + KindOf(*v));
-    value = v->get<float>();
+    if (!ReadFloat(*v, value)) Fail(pointer, "a finite number within a float's range");
 }
 
 void JsonFieldReader::VisitString(std::string_view name, std::string& value) {
@@ -157,7 +168,9 @@ void JsonFieldReader::VisitFloats(std::string_view name, float* values, int coun
     }
     for (int i = 0; i < count; ++i) {
         if (!(*v)[i].is_number()) Fail(pointer + "/" + std::to_string(i), "a number, not " + KindOf((*v)[i]));
-        values[i] = (*v)[i].get<float>();
+        if (!ReadFloat((*v)[i], values[i])) {
+            Fail(pointer + "/" + std::to_string(i), "a finite number within a float's range");
+        }
     }
 }
 

@@ -61,6 +61,8 @@ private:
     std::vector<Frame> _stack;
 };
 
+// Reads a number that a float holds (finite, within a float's range). False for anything else.
+bool ReadFloat(const nlohmann::json& value, float& number);
 // Reads a colour: [r, g, b], [r, g, b, a] or "#rrggbb" / "#rrggbbaa". False if it is none of these.
 bool ReadColor(const nlohmann::json& value, Color& color);
 // Reads a rotation: [x, y, z] Euler degrees or [x, y, z, w] quaternion.

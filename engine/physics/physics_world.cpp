@@ -176,6 +176,9 @@ struct PhysicsWorld::Bullet {
         dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
         dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
         world->getPairCache()->setOverlapFilterCallback(&filter);
+        // New proxies pair up in the next step's tree-against-tree pass; pairing each one as it is
+        // added walks a tree that a long row of bodies (a stage's segments) grows into a chain.
+        broadphase.m_deferedcollide = true;
         world->setGravity(ToBt(owner._gravity));
         // The rope solver's chains and limits hold exactly in each pass, so its passes are for
         // contacts, which pile up when a rope is dragged across a floor. Bullet's own solver

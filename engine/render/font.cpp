@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb_truetype.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_MODULE_H
+#include <hb-ft.h>
+#include <hb.h>
 
 #include "engine/core/log.h"
 #include "engine/data/load_error.h"
@@ -61,42 +63,60 @@ std::u32string CodepointsOf(std::string_view text) {
 }  // namespace
 
 struct Font::Face {
-    std::string bytes;
-    stbtt_fontinfo info{};
+    std::string bytes;  // FreeType reads the face from here for as long as it lives
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    hb_font_t* shaper = nullptr;
     float scale = 1.0f;  // font units to texels at kBaseSize
     int ascent = 0, descent = 0, lineGap = 0;
+
+    ~Face() {
+        if (shaper) hb_font_destroy(shaper);
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
 };
 
 Font::Font() = default;
 Font::~Font() = default;
 
+void Font::OnLoaded(const std::string&, const Resources& resources) { Prepare(resources); }
+
 void Font::Prepare(const Resources& resources) {
     if (_face) return;
+    const std::string shown = resourcePath().empty() ? file : resources.DisplayName(resourcePath());
     auto face = std::make_unique<Face>();
-    face->bytes = resources.ReadText(file);
-    const auto* data = reinterpret_cast<const unsigned char*>(face->bytes.data());
-    const int offset = stbtt_GetFontOffsetForIndex(data, 0);
-    if (offset < 0 || !stbtt_InitFont(&face->info, data, offset)) {
-        throw LoadError(resources.DisplayName(resourcePath()), "/file", "a TrueType font, which \"" + file + "\" is not");
+    face->bytes = resources.ReadText(file, resourcePath().empty() ? std::string() : shown, "/file");
+    const auto notAFont = [&] { return LoadError(shown, "/file", "a TrueType or OpenType font, which \"" + file + "\" is not"); };
+    if (FT_Init_FreeType(&face->library) != 0) throw LoadError(shown, "/file", "a font engine that starts");
+    if (FT_New_Memory_Face(face->library, reinterpret_cast<const FT_Byte*>(face->bytes.data()),
+                           FT_Long(face->bytes.size()), 0, &face->face) != 0) {
+        throw notAFont();
     }
-    face->scale = stbtt_ScaleForMappingEmToPixels(&face->info, kBaseSize);
-    stbtt_GetFontVMetrics(&face->info, &face->ascent, &face->descent, &face->lineGap);
+    FT_Face ft = face->face;
+    if (!FT_IS_SCALABLE(ft) || ft->units_per_EM == 0 || FT_Set_Pixel_Sizes(ft, 0, FT_UInt(kBaseSize)) != 0) throw notAFont();
+    FT_Int spread = kPadding;
+    FT_Property_Set(face->library, "sdf", "spread", &spread);
+    face->scale = kBaseSize / float(ft->units_per_EM);
+    face->ascent = ft->ascender;
+    face->descent = ft->descender;
+    face->lineGap = std::max(0, ft->height - (ft->ascender - ft->descender));
+    face->shaper = hb_ft_font_create_referenced(ft);
+    hb_ft_font_set_load_flags(face->shaper, FT_LOAD_NO_HINTING);
     _face = std::move(face);
     _atlas.assign(size_t(_atlasWidth) * size_t(_atlasHeight), 0);
     ++_atlasVersion;
 }
 
-bool Font::HasGlyph(char32_t codepoint) const {
-    return _face && stbtt_FindGlyphIndex(&_face->info, int(codepoint)) != 0;
+unsigned Font::GlyphIndexOf(char32_t codepoint) const {
+    return _face ? FT_Get_Char_Index(_face->face, FT_ULong(codepoint)) : 0;
 }
+
+bool Font::HasGlyph(char32_t codepoint) const { return GlyphIndexOf(codepoint) != 0; }
 
 float Font::LineHeight(float fontSize) const {
     if (!_face) return fontSize;
     return float(_face->ascent - _face->descent + _face->lineGap) * _face->scale * fontSize / kBaseSize;
-}
-
-float Font::Kerning(char32_t a, char32_t b) const {
-    return float(stbtt_GetCodepointKernAdvance(&_face->info, int(a), int(b))) * _face->scale;
 }
 
 bool Font::Pack(int w, int h, int& x, int& y) {
@@ -111,7 +131,7 @@ bool Font::Pack(int w, int h, int& x, int& y) {
         // Rows keep their place, so the glyphs already placed keep their texels.
         _atlasHeight *= 2;
         _atlas.resize(size_t(_atlasWidth) * size_t(_atlasHeight), 0);
-        for (auto& [cp, glyph] : _glyphs) {
+        for (auto& [index, glyph] : _glyphs) {
             glyph.uvMin.y *= 0.5f;
             glyph.uvMax.y *= 0.5f;
         }
@@ -123,43 +143,66 @@ bool Font::Pack(int w, int h, int& x, int& y) {
     return true;
 }
 
-const Font::Glyph& Font::GlyphOf(char32_t codepoint) {
-    auto found = _glyphs.find(codepoint);
+char32_t Font::Drawable(char32_t codepoint) const {
+    // A character the font lacks shows as the replacement mark.
+    if (IsSpace(codepoint) || codepoint == U'\n' || HasGlyph(codepoint)) return codepoint;
+    return kReplacement;
+}
+
+const Font::Glyph& Font::GlyphAt(unsigned index) {
+    auto found = _glyphs.find(index);
     if (found != _glyphs.end()) return found->second;
 
     Glyph glyph;
-    int index = stbtt_FindGlyphIndex(&_face->info, int(codepoint));
-    if (index == 0 && !IsSpace(codepoint) && codepoint != kReplacement) {
-        // A character the font lacks shows as the replacement mark.
-        const Glyph replacement = GlyphOf(kReplacement);
-        return _glyphs.emplace(codepoint, replacement).first->second;
-    }
-    int advance = 0, bearing = 0;
-    stbtt_GetGlyphHMetrics(&_face->info, index, &advance, &bearing);
-    glyph.advance = float(advance) * _face->scale;
-
-    int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = IsSpace(codepoint) ? nullptr
-        : stbtt_GetGlyphSDF(&_face->info, _face->scale, index, kPadding, 128, 128.0f / float(kPadding), &w, &h, &xoff, &yoff);
-    if (sdf) {
+    FT_Face ft = _face->face;
+    if (FT_Load_Glyph(ft, index, FT_LOAD_NO_HINTING) != 0) return _glyphs.emplace(index, glyph).first->second;
+    glyph.advance = float(ft->glyph->advance.x) / 64.0f;
+    const bool outlined = ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE && ft->glyph->outline.n_points > 0;
+    if (outlined && FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_SDF) == 0) {
+        const FT_Bitmap& bitmap = ft->glyph->bitmap;
+        const int w = int(bitmap.width), h = int(bitmap.rows);
         int x = 0, y = 0;
-        if (Pack(w, h, x, y)) {
+        if (w > 0 && h > 0 && bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && Pack(w, h, x, y)) {
             for (int row = 0; row < h; ++row) {
-                std::memcpy(&_atlas[size_t(y + row) * size_t(_atlasWidth) + size_t(x)], sdf + size_t(row) * size_t(w), size_t(w));
+                const unsigned char* from = bitmap.buffer + ptrdiff_t(row) * bitmap.pitch;
+                std::memcpy(&_atlas[size_t(y + row) * size_t(_atlasWidth) + size_t(x)], from, size_t(w));
             }
-            glyph.offset = Vec2(float(xoff), float(yoff));
+            glyph.offset = Vec2(float(ft->glyph->bitmap_left), -float(ft->glyph->bitmap_top));
             glyph.size = Vec2(float(w), float(h));
             glyph.uvMin = Vec2(float(x) / float(_atlasWidth), float(y) / float(_atlasHeight));
             glyph.uvMax = Vec2(float(x + w) / float(_atlasWidth), float(y + h) / float(_atlasHeight));
             glyph.visible = true;
             ++_atlasVersion;
-        } else if (!_atlasFullReported) {
+        } else if (w > 0 && h > 0 && !_atlasFullReported) {
             _atlasFullReported = true;
             Log::Warning("Font " + resourcePath() + ": the glyph atlas is full; further new characters are not drawn");
         }
-        stbtt_FreeSDF(sdf, nullptr);
     }
-    return _glyphs.emplace(codepoint, glyph).first->second;
+    return _glyphs.emplace(index, glyph).first->second;
+}
+
+float Font::AdvanceOf(char32_t codepoint) {
+    return GlyphAt(GlyphIndexOf(Drawable(codepoint))).advance;
+}
+
+std::vector<Font::Shaped> Font::Shape(const std::u32string& chars, size_t begin, size_t end) {
+    std::vector<Shaped> out;
+    if (begin >= end) return out;
+    hb_buffer_t* buffer = hb_buffer_create();
+    for (size_t i = begin; i < end; ++i) hb_buffer_add(buffer, hb_codepoint_t(Drawable(chars[i])), unsigned(i - begin));
+    hb_buffer_set_content_type(buffer, HB_BUFFER_CONTENT_TYPE_UNICODE);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(_face->shaper, buffer, nullptr, 0);
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    out.reserve(count);
+    for (unsigned i = 0; i < count; ++i) {
+        out.push_back({infos[i].codepoint, begin + infos[i].cluster, float(positions[i].x_advance) / 64.0f,
+                       float(positions[i].x_offset) / 64.0f, float(positions[i].y_offset) / 64.0f});
+    }
+    hb_buffer_destroy(buffer);
+    return out;
 }
 
 TextLayout Font::Layout(std::string_view text, Vec2 box, const TextStyle& style) {
@@ -169,7 +212,7 @@ TextLayout Font::Layout(std::string_view text, Vec2 box, const TextStyle& style)
     const std::u32string chars = CodepointsOf(text);
     const float k = style.fontSize / kBaseSize;
     const float spacing = style.letterSpacing * style.fontSize;
-    auto advanceOf = [&](char32_t c) { return GlyphOf(c).advance * k; };
+    auto advanceOf = [&](char32_t c) { return AdvanceOf(c) * k; };
 
     // Lines as [begin, end) ranges of chars, broken at line feeds and, when wrapping, at spaces.
     std::vector<std::pair<size_t, size_t>> lines;
@@ -215,28 +258,34 @@ TextLayout Font::Layout(std::string_view text, Vec2 box, const TextStyle& style)
     for (size_t line = 0; line < lines.size(); ++line) {
         auto [begin, end] = lines[line];
         while (end > begin && IsSpace(chars[end - 1])) --end;  // trailing spaces do not count
+        // Shaping joins, reorders and kerns the line's letters; right-to-left lines come out in
+        // the order they are drawn, left to right.
+        const std::vector<Shaped> shaped = Shape(chars, begin, end);
         float width = 0.0f;
-        for (size_t i = begin; i < end; ++i) {
-            width += advanceOf(chars[i]);
-            if (i + 1 < end) width += Kerning(chars[i], chars[i + 1]) * k + spacing;
+        for (size_t i = 0; i < shaped.size(); ++i) {
+            width += shaped[i].advance * k;
+            if (i + 1 < shaped.size() && shaped[i + 1].cluster != shaped[i].cluster) width += spacing;
         }
         layout.lineWidths.push_back(width);
         layout.size.x = std::max(layout.size.x, width);
         float pen = (box.x - width) * fraction.x;
         const float baseline = top - ascent - lineHeight * float(line);
-        for (size_t i = begin; i < end; ++i) {
-            const Glyph& g = GlyphOf(chars[i]);
+        for (size_t i = 0; i < shaped.size(); ++i) {
+            const Shaped& s = shaped[i];
+            const Glyph& g = GlyphAt(s.glyph);
             if (g.visible) {
                 PlacedGlyph placed;
-                placed.quad.min = Vec2(pen + g.offset.x * k, baseline - (g.offset.y + g.size.y) * k);
-                placed.quad.max = Vec2(pen + (g.offset.x + g.size.x) * k, baseline - g.offset.y * k);
+                const float x = pen + s.xOffset * k, y = baseline + s.yOffset * k;
+                placed.quad.min = Vec2(x + g.offset.x * k, y - (g.offset.y + g.size.y) * k);
+                placed.quad.max = Vec2(x + (g.offset.x + g.size.x) * k, y - g.offset.y * k);
                 placed.uvMin = g.uvMin;
                 placed.uvMax = g.uvMax;
-                placed.codepoint = chars[i];
+                placed.codepoint = Drawable(chars[s.cluster]);
+                placed.glyph = s.glyph;
                 layout.glyphs.push_back(placed);
             }
-            pen += g.advance * k + spacing;
-            if (i + 1 < end) pen += Kerning(chars[i], chars[i + 1]) * k;
+            pen += s.advance * k;
+            if (i + 1 < shaped.size() && shaped[i + 1].cluster != s.cluster) pen += spacing;
         }
     }
     layout.size.y = total;

@@ -21,7 +21,8 @@ struct PlacedGlyph {
         Vec2 min{0.0f}, max{0.0f};
     } quad;
     Vec2 uvMin, uvMax;  // in the atlas, v from the top
-    char32_t codepoint;
+    char32_t codepoint;  // the character the glyph's cluster starts with
+    unsigned glyph = 0;  // the font's glyph index
 };
 
 struct TextLayout {
@@ -38,8 +39,10 @@ struct TextStyle {
     float letterSpacing = 0.0f; // extra ems between letters
 };
 
-// A TrueType font drawn through a glyph atlas of signed distance fields, so one rasterisation
-// serves every size and shaders can draw glows around the letters. Interface labels and 3D
+// A TrueType or OpenType font drawn through a glyph atlas of signed distance fields, so one
+// rasterisation serves every size and shaders can draw glows around the letters. FreeType reads
+// the font and HarfBuzz shapes each line, so joining and reordering scripts (Arabic, Devanagari,
+// Thai) lay out as they are written. Interface labels and 3D
 // texts both use it. Authored as JSON: { "type": "Font", "file": "fonts/NotoSans-Regular.ttf" }.
 // Glyphs are added to the atlas as texts first ask for them; atlas values are 128 on the
 // outline, more inside, falling to 0 at kPadding texels outside.
@@ -50,11 +53,13 @@ public:
     Font();
     ~Font() override;
     void Reflect(FieldVisitor& v) override { v("file", file); }
+    void OnLoaded(const std::string& fileName, const Resources& resources) override;
 
     // Reads the font file once; throws LoadError when it is missing or not a font.
     void Prepare(const Resources& resources);
     bool prepared() const { return _face != nullptr; }
     bool HasGlyph(char32_t codepoint) const;
+    unsigned GlyphIndexOf(char32_t codepoint) const;  // 0 when the font lacks it
 
     // Places text inside a box of the given size (the box's bottom left is the origin). A box of
     // size zero aligns the text about the origin, as 3D texts want.
@@ -81,12 +86,21 @@ private:
     };
     struct Face;
 
-    const Glyph& GlyphOf(char32_t codepoint);
+    // A glyph of a shaped line: the font's index, the char it starts at, and where it goes.
+    struct Shaped {
+        unsigned glyph;
+        size_t cluster;
+        float advance, xOffset, yOffset;  // texels at kBaseSize
+    };
+
+    const Glyph& GlyphAt(unsigned index);
+    char32_t Drawable(char32_t codepoint) const;
+    float AdvanceOf(char32_t codepoint);
+    std::vector<Shaped> Shape(const std::u32string& chars, size_t begin, size_t end);
     bool Pack(int w, int h, int& x, int& y);
-    float Kerning(char32_t a, char32_t b) const;
 
     std::unique_ptr<Face> _face;
-    std::unordered_map<char32_t, Glyph> _glyphs;
+    std::unordered_map<unsigned, Glyph> _glyphs;  // by glyph index
     std::vector<uint8_t> _atlas;
     int _atlasWidth = 1024, _atlasHeight = 1024;
     int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/data/load_error.h"
+#include "engine/render/shader_source.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/type_registry.h"
 
@@ -35,16 +36,19 @@ void Material::Reflect(FieldVisitor& v) {
 }
 
 void Material::OnLoaded(const std::string& file, const Resources& resources) {
-    if (shader.empty() || shader.find("..") != std::string::npos ||
-        !std::filesystem::is_regular_file(resources.root() / "shaders" / (shader + ".glsl"))) {
+    std::error_code error;
+    if (!Resources::IsInside(shader) ||
+        !std::filesystem::is_regular_file(resources.root() / "shaders" / (shader + ".glsl"), error)) {
         throw LoadError(file, "/shader", "the name of a shader in shaders/, not \"" + shader + "\"");
     }
+    // Its directives and includes are read now, so a broken shader stops the load like any content.
+    ShaderSource::Load(resources.root() / "shaders", shader);
     for (const auto& [name, slot] : textures) {
         if (slot.path.empty() || slot.path == "white" || slot.path == "black" || slot.path == "grey" ||
             slot.path == "normal") {
             continue;
         }
-        if (slot.path.find("..") != std::string::npos || !std::filesystem::is_regular_file(resources.root() / slot.path)) {
+        if (!Resources::IsInside(slot.path) || !std::filesystem::is_regular_file(resources.root() / slot.path, error)) {
             throw LoadError(file, "/textures/" + name + "/path", "a picture file below content/, not \"" + slot.path + "\"");
         }
     }

@@ -6,6 +6,7 @@
 
 #include "engine/core/format.h"
 #include "engine/data/load_error.h"
+#include "engine/scene/resources.h"
 
 namespace engine {
 namespace {
@@ -33,7 +34,8 @@ void Expand(const std::filesystem::path& folder, const std::string& fileName, st
         throw LoadError("shaders/" + stack.back(), "", "no include of \"" + fileName + "\" inside itself");
     }
     const std::filesystem::path file = folder / fileName;
-    if (!std::filesystem::exists(file)) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
         throw LoadError(stack.empty() ? "shaders/" + fileName : "shaders/" + stack.back(), "",
                         "a shader file shaders/" + fileName);
     }
@@ -46,7 +48,7 @@ void Expand(const std::filesystem::path& folder, const std::string& fileName, st
             const size_t a = trimmed.find('"'), b = trimmed.rfind('"');
             if (a == std::string::npos || b <= a) throw LoadError("shaders/" + fileName, "", "#include \"file.glsl\"");
             const std::string included = trimmed.substr(a + 1, b - a - 1);
-            if (included.empty() || included[0] == '/' || included.find("..") != std::string::npos) {
+            if (!Resources::IsInside(included)) {
                 throw LoadError("shaders/" + fileName, "", "an include inside shaders/, not \"" + included + "\"");
             }
             Expand(folder, included, out, stack);
@@ -67,6 +69,7 @@ ShaderSource ShaderSource::Load(const std::filesystem::path& folder, std::string
     const std::string display = "shaders/" + fileName;
     std::vector<std::string> stack;
     Expand(folder, fileName, s._body, stack);
+    if (Trim(s._body).empty()) throw LoadError(display, "", "GLSL code, not an empty file");
 
     std::istringstream lines(ReadFile(folder / fileName));
     std::string line;

@@ -13,14 +13,9 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(TextMesh);
 
 void TextMesh::Awake() {
-    try {
-        if (!font) font = &scene().resources().Load<Font>(Font::kDefaultPath);
-        font->Prepare(scene().resources());
-    } catch (const LoadError& error) {
-        // A text without its font draws nothing; the game goes on.
-        Log::Error(std::string("TextMesh ") + node().Path() + ": " + error.what());
-        font = nullptr;
-    }
+    // A font that does not load stops the load like any content, rather than leaving a blank text.
+    if (!font) font = &scene().resources().Load<Font>(Font::kDefaultPath);
+    font->Prepare(scene().resources());
 }
 
 const Mesh* TextMesh::DrawMesh() {

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/render/font.h"
 #include "engine/render/gl_state.h"
+#include "engine/scene/resources.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -27,7 +28,7 @@ unsigned TextureCache::Get(std::string_view path) {
     if (path == "white" || path == "black" || path == "grey" || path == "normal") {
         const uint8_t v = path == "white" ? 255 : path == "black" ? 0 : 128;
         pixels = {v, v, v, 255};
-    } else if (std::string_view(path).find("..") != std::string_view::npos) {
+    } else if (!Resources::IsInside(path)) {
         Log::Error("Texture not loaded: " + std::string(path) + " leaves the content folder");
         w = h = 1;
         pixels = {255, 0, 255, 255};

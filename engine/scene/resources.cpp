@@ -2,16 +2,59 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/data/json_field_reader.h"
+#include "engine/data/json_text.h"
 #include "engine/scene/type_registry.h"
 
 namespace engine {
+namespace {
 
-Resources::Resources(std::filesystem::path contentRoot) : _root(std::move(contentRoot)) {}
+// The whole file, or nullopt when it cannot be read; too large a file is a LoadError.
+std::optional<std::string> ReadFile(const std::filesystem::path& file, const std::string& name) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error) return std::nullopt;
+    if (size > Resources::kMaxFileBytes) {
+        throw LoadError(name, "", "a file of at most " + std::to_string(Resources::kMaxFileBytes >> 20) + " MiB");
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+}  // namespace
+
+bool Resources::IsInside(std::string_view relativeFile) {
+    if (relativeFile.empty() || relativeFile.size() > 1024 || relativeFile[0] == '/' || relativeFile[0] == '\\') {
+        return false;
+    }
+    size_t start = 0;
+    while (start <= relativeFile.size()) {
+        size_t end = relativeFile.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = relativeFile.size();
+        const std::string_view part = relativeFile.substr(start, end - start);
+        if (part == ".." || part.size() > 200 || part.find('\0') != std::string_view::npos) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+Resources::Resources(std::filesystem::path contentRoot) : _root(std::move(contentRoot)), _displayRoot(_root) {
+    // Worked out once: resolving a path against the working folder reads every link on the way.
+    std::error_code error;
+    const std::filesystem::path relative = std::filesystem::relative(_root, error);
+    if (!error && !relative.empty() && relative.native().rfind("..", 0) != 0) {
+        _displayRoot = relative == "." ? std::filesystem::path() : relative;
+    }
+}
 Resources::~Resources() = default;
 
 std::filesystem::path Resources::FileOf(std::string_view resourcePath) const {
@@ -19,16 +62,11 @@ std::filesystem::path Resources::FileOf(std::string_view resourcePath) const {
 }
 
 std::string Resources::DisplayName(std::string_view resourcePath) const {
-    if (auto it = _displayNames.find(resourcePath); it != _displayNames.end()) return it->second;
-    std::error_code error;
-    std::filesystem::path file = FileOf(resourcePath);
-    std::filesystem::path relative = std::filesystem::relative(file, error);
-    std::string name = !error && !relative.empty() && relative.native().rfind("..", 0) != 0 ? relative.string() : file.string();
-    return _displayNames.emplace(std::string(resourcePath), std::move(name)).first->second;
+    return (_displayRoot / (std::string(resourcePath) + ".json")).string();
 }
 
 bool Resources::Exists(std::string_view resourcePath) const {
-    if (resourcePath.empty() || resourcePath.find("..") != std::string_view::npos) return false;
+    if (!IsInside(resourcePath)) return false;
     if (_documents.find(resourcePath) != _documents.end()) return true;  // read already
     std::error_code error;
     return std::filesystem::is_regular_file(FileOf(resourcePath), error);
@@ -39,13 +77,10 @@ const nlohmann::json& Resources::Json(std::string_view resourcePath) {
     if (it != _documents.end()) return *it->second;
     const std::string name = DisplayName(resourcePath);
     // Paths come from content; they stay inside the content folder.
-    if (resourcePath.empty() || resourcePath.find("..") != std::string_view::npos || resourcePath[0] == '/') {
-        throw LoadError(name, "", "a resource path inside the content folder");
-    }
-    std::ifstream in(FileOf(resourcePath), std::ios::binary);
-    if (!in) throw LoadError(name, "", "an existing, readable file");
-    auto document = std::make_unique<nlohmann::json>(nlohmann::json::parse(in, nullptr, false));
-    if (document->is_discarded()) throw LoadError(name, "", "valid JSON");
+    if (!IsInside(resourcePath)) throw LoadError(name, "", "a resource path inside the content folder");
+    const std::optional<std::string> text = ReadFile(FileOf(resourcePath), name);
+    if (!text) throw LoadError(name, "", "an existing, readable file");
+    auto document = std::make_unique<nlohmann::json>(ParseJsonText(*text, name));
     return *_documents.emplace(std::string(resourcePath), std::move(document)).first->second;
 }
 
@@ -85,15 +120,20 @@ Asset& Resources::LoadAsset(std::string_view resourcePath) {
     return *_assets.emplace(std::string(resourcePath), std::move(asset)).first->second;
 }
 
-std::string Resources::ReadText(std::string_view relativeFile) const {
-    if (relativeFile.find("..") != std::string_view::npos) {
-        throw LoadError(std::string(relativeFile), "", "a file inside the content folder");
+std::string Resources::ReadText(std::string_view relativeFile, const std::string& referrer,
+                                const std::string& pointer) const {
+    const std::string shown = std::string(relativeFile);
+    if (!IsInside(relativeFile)) {
+        throw LoadError(referrer.empty() ? shown : referrer, pointer,
+                        "a file inside the content folder, not \"" + shown + "\"");
     }
-    std::ifstream in(_root / std::string(relativeFile), std::ios::binary);
-    if (!in) throw LoadError((_root / std::string(relativeFile)).string(), "", "an existing, readable file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    const std::filesystem::path file = _root / shown;
+    const std::optional<std::string> text = ReadFile(file, file.string());
+    if (!text) {
+        if (referrer.empty()) throw LoadError(file.string(), "", "an existing, readable file");
+        throw LoadError(referrer, pointer, "an existing, readable file, not \"" + shown + "\"");
+    }
+    return *text;
 }
 
 }  // namespace engine

@@ -28,6 +28,11 @@ public:
     // The file's name for messages, relative to the working folder where possible.
     std::string DisplayName(std::string_view resourcePath) const;
     bool Exists(std::string_view resourcePath) const;
+    // Whether a path named by content stays inside the content folder: relative, without "..",
+    // and of names the file system can hold.
+    static bool IsInside(std::string_view relativeFile);
+    // Documents larger than this are refused rather than read.
+    static constexpr size_t kMaxFileBytes = size_t(16) << 20;
     // True while the asset is being loaded, as when an asset it refers to refers back to it.
     bool IsLoading(std::string_view resourcePath) const {
         return std::find(_loading.begin(), _loading.end(), resourcePath) != _loading.end();
@@ -43,16 +48,17 @@ public:
         if (auto* typed = dynamic_cast<T*>(&asset)) return *typed;
         throw LoadError(DisplayName(resourcePath), "/type", "an asset of another type");
     }
-    // A text file below the content folder, by its relative file name ("translations/table.csv").
-    std::string ReadText(std::string_view relativeFile) const;
+    // A file below the content folder, by its relative file name ("translations/table.csv");
+    // throws LoadError naming referrer and pointer when the name leaves the folder.
+    std::string ReadText(std::string_view relativeFile, const std::string& referrer = {},
+                         const std::string& pointer = {}) const;
 
 private:
     std::filesystem::path _root;
+    std::filesystem::path _displayRoot;  // the root as messages show it
     std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>> _documents;
     std::map<std::string, std::unique_ptr<Asset>, std::less<>> _assets;
     std::vector<std::string> _loading;  // assets being loaded, to report cycles
-    // Asked for every template instanced; working it out walks the file system each time.
-    mutable std::map<std::string, std::string, std::less<>> _displayNames;
 };
 
 }  // namespace engine

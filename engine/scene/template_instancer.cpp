@@ -21,10 +21,11 @@ const char* const kNodeKeys[] = {"name", "active", "layer", "tag", "position", "
 
 bool ReadVec3(const json& v, Vec3& out) {
     if (!v.is_array() || v.size() != 3) return false;
-    for (const auto& x : v) {
-        if (!x.is_number()) return false;
+    float x[3];
+    for (size_t i = 0; i < 3; ++i) {
+        if (!ReadFloat(v[i], x[i])) return false;
     }
-    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    out = {x[0], x[1], x[2]};
     return true;
 }
 
@@ -35,6 +36,10 @@ Node& TemplateInstancer::Instantiate(std::string_view templatePath, Node& parent
     const size_t firstCreated = created.size();
     Node* built = nullptr;
     _outermost = nullptr;
+    _depth = 0;
+    _nodes = 0;
+    _templateStack.clear();
+    _sources.clear();
     try {
         built = &BuildTemplate(templatePath, parent, "");
         ResolveReferences();
@@ -68,6 +73,17 @@ Node& TemplateInstancer::BuildTemplate(std::string_view templatePath, Node& pare
 Node& TemplateInstancer::BuildNode(const json& j, const std::string& file, const std::string& pointer, Node& parent,
                                    const std::string& defaultName) {
     if (!j.is_object()) throw LoadError(file, pointer, "a node object");
+    if (_depth >= kMaxDepth) {
+        throw LoadError(file, pointer, "nodes nested at most " + std::to_string(kMaxDepth) + " deep, templates included");
+    }
+    if (++_nodes > kMaxNodes) {
+        throw LoadError(file, pointer, "at most " + std::to_string(kMaxNodes) + " nodes in one instance, templates included");
+    }
+    struct Deeper {
+        int& depth;
+        explicit Deeper(int& d) : depth(++d) {}
+        ~Deeper() { --depth; }
+    } deeper(_depth);
     for (const auto& [key, value] : j.items()) {
         if (std::find(std::begin(kNodeKeys), std::end(kNodeKeys), key) == std::end(kNodeKeys)) {
             throw LoadError(file, pointer + "/" + JsonPointerEscape(key), "a node field, not \"" + key + "\"");
@@ -118,7 +134,7 @@ void TemplateInstancer::ApplyProperties(Node& node, const json& j, const std::st
     }
     if (auto v = j.find("position"); v != j.end()) {
         Vec3 p;
-        if (!ReadVec3(*v, p)) throw LoadError(file, pointer + "/position", "a list of 3 numbers");
+        if (!ReadVec3(*v, p)) throw LoadError(file, pointer + "/position", "a list of 3 finite numbers");
         node.SetLocalPosition(p);
     }
     if (auto v = j.find("rotation"); v != j.end()) {
@@ -128,7 +144,8 @@ void TemplateInstancer::ApplyProperties(Node& node, const json& j, const std::st
     }
     if (auto v = j.find("scale"); v != j.end()) {
         Vec3 s;
-        if (v->is_number()) s = Vec3(v->get<float>());
+        float uniform = 0.0f;
+        if (ReadFloat(*v, uniform)) s = Vec3(uniform);
         else if (!ReadVec3(*v, s)) throw LoadError(file, pointer + "/scale", "a number or a list of 3 numbers");
         node.SetLocalScale(s);
     }
@@ -163,6 +180,10 @@ void TemplateInstancer::AddComponents(Node& node, const json& list, const std::s
 
 void TemplateInstancer::AddChildren(Node& node, const json& list, const std::string& file, const std::string& pointer) {
     if (!list.is_array()) throw LoadError(file, pointer, "a list of nodes");
+    // Counted before building, so an absurd list is refused at once.
+    if (list.size() > size_t(kMaxNodes - _nodes)) {
+        throw LoadError(file, pointer, "at most " + std::to_string(kMaxNodes) + " nodes in one instance, templates included");
+    }
     for (size_t i = 0; i < list.size(); ++i) {
         BuildNode(list[i], file, pointer + "/" + std::to_string(i), node, "Node");
     }

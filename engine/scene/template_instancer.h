@@ -22,6 +22,11 @@ class Component;
 // resolved once the whole tree exists.
 class TemplateInstancer {
 public:
+    // Limits of one instance, nested templates included: far beyond any board, short of the
+    // stack and memory that a runaway document would take.
+    static constexpr int kMaxDepth = 64;
+    static constexpr int kMaxNodes = 20000;
+
     explicit TemplateInstancer(Scene& scene) : _scene(scene) {}
 
     // Builds the template under parent; the new components are appended to created, not yet woken.
@@ -51,6 +56,8 @@ private:
     Node* _outermost = nullptr;
     std::vector<FieldSource> _sources;
     std::vector<std::string> _templateStack;
+    int _depth = 0;
+    int _nodes = 0;
 };
 
 }  // namespace engine

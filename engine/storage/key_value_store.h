@@ -1,10 +1,19 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+// Saved counters stop at the ends of their range instead of wrapping round.
+constexpr int AddSaturating(int value, int delta) {
+    const int64_t sum = int64_t(value) + int64_t(delta);
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return int(sum);
+}
 
 // The player's saved state: integer and text values under text keys.
 // Every write is durable when the call returns.

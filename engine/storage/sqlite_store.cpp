@@ -8,10 +8,13 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <optional>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -24,6 +27,11 @@ namespace {
 constexpr const char* profileFileName = "profile.db";
 constexpr std::string_view prefsTable =
     "prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK(kind IN ('int','text')), value)";
+// A trigger, or an index on prefs beyond the one SQLite makes for its key, changes what a write
+// does (drops it, refuses it); tables of other programs beside ours are left alone.
+constexpr const char* extraSchemaQuery =
+    "SELECT type || ' ' || name FROM sqlite_master WHERE type = 'trigger' OR (type = 'index' AND "
+    "tbl_name = 'prefs' COLLATE NOCASE AND name <> 'sqlite_autoindex_prefs_1') LIMIT 1";
 // The files SQLite keeps beside a database; they belong to it and move with it.
 constexpr std::array<const char*, 3> companionSuffixes = {"-wal", "-shm", "-journal"};
 // Another program holding the file (a second game, a debugging tool) gets this long to let go.
@@ -121,6 +129,24 @@ std::optional<std::string> QueryText(sqlite3* db, const char* sql, int& result) 
 
 enum class Verdict { Ready, Damaged, Failed };
 
+// A file path as the path of a file: URI, with the characters a URI gives meaning escaped.
+std::string UriPath(const fs::path& file) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(file, ec);
+    const std::string path = (ec ? file : absolute).string();
+    std::string out;
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c == ' ') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 struct SqliteStore::Readiness {
@@ -168,6 +194,9 @@ SqliteStore::Readiness SqliteStore::Ready() {
     if (schema && WithoutSpaces(*schema) != WithoutSpaces("CREATE TABLE " + std::string(prefsTable))) {
         return {Verdict::Damaged, "its prefs table is laid out as " + *schema};
     }
+    const auto extra = QueryText(_db, extraSchemaQuery, result);
+    if (result != SQLITE_OK) return trouble(result);
+    if (extra) return {Verdict::Damaged, "it holds what changes its writes: " + *extra};
 
     // Durable at commit with either journal; the write-ahead log syncs less per write.
     const char* setup = "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;";
@@ -225,6 +254,56 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& profileDir, std::
                      "); moved it to " + target.string() + " and starting with an empty store");
     }
     return nullptr;
+}
+
+bool SqliteStore::ReadInto(const fs::path& profileDir, KeyValueStore& into, std::string& error) {
+    const fs::path file = profileDir / profileFileName;
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        error = "no profile store at " + file.string();
+        return false;
+    }
+    // A folder that cannot be written also cannot hold SQLite's shared-memory file; the
+    // immutable form reads the file as it lies.
+    for (const char* options : {"?mode=ro", "?immutable=1"}) {
+        sqlite3* db = nullptr;
+        const std::string uri = "file:" + UriPath(file) + options;
+        int result = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        sqlite3_stmt* rows = nullptr;
+        if (result == SQLITE_OK) {
+            const auto extra = QueryText(db, extraSchemaQuery, result);
+            if (result == SQLITE_OK && extra) result = SQLITE_CORRUPT;
+        }
+        if (result == SQLITE_OK) result = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &rows, nullptr);
+        std::vector<std::tuple<std::string, bool, sqlite3_int64, std::string>> found;
+        while (result == SQLITE_OK) {
+            const int step = sqlite3_step(rows);
+            if (step == SQLITE_DONE) break;
+            if (step != SQLITE_ROW) {
+                result = step;
+                break;
+            }
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+            const auto* kind = reinterpret_cast<const char*>(sqlite3_column_text(rows, 1));
+            if (!key || !kind) continue;
+            const bool isInt = std::string_view(kind) == "int";
+            if (isInt && sqlite3_column_type(rows, 2) != SQLITE_INTEGER) continue;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, 2));
+            found.emplace_back(key, isInt, sqlite3_column_int64(rows, 2),
+                               text ? std::string(text, size_t(sqlite3_column_bytes(rows, 2))) : std::string());
+        }
+        if (result != SQLITE_OK) error = "cannot read the profile store " + file.string() + ": " +
+                                         (db ? sqlite3_errmsg(db) : sqlite3_errstr(result));
+        sqlite3_finalize(rows);
+        sqlite3_close(db);
+        if (result != SQLITE_OK) continue;
+        for (const auto& [key, isInt, number, text] : found) {
+            if (!isInt) into.SetString(key, text);
+            else if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()) into.SetInt(key, int(number));
+        }
+        return true;
+    }
+    return false;
 }
 
 fs::path SqliteStore::CorruptCopyPath(const fs::path& file, std::chrono::system_clock::time_point when) {

@@ -27,6 +27,11 @@ public:
     // line naming the path and why; the file is then left as it is.
     static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& profileDir, std::string& error);
 
+    // Copies every key of profileDir/profile.db into into, reading the file without writing
+    // anything beside it (for a profile that cannot be written). False with error when the
+    // file is missing, unreadable or not a store of ours.
+    static bool ReadInto(const std::filesystem::path& profileDir, KeyValueStore& into, std::string& error);
+
     // The free name a damaged file moves to at time when: file.corrupt-20261223T081500Z,
     // or that name with -2, -3, ... when it, or its -wal, -shm or -journal, is taken.
     static std::filesystem::path CorruptCopyPath(const std::filesystem::path& file,

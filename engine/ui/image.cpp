@@ -2,12 +2,25 @@
 
 #include <algorithm>
 
+#include "engine/data/load_error.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/type_registry.h"
 #include "engine/ui/ui_mesh.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Image);
+
+void Image::Awake() {
+    Graphic::Awake();
+    if (sprite.empty()) return;
+    std::error_code error;
+    if (!Resources::IsInside(sprite) ||
+        !std::filesystem::is_regular_file(scene().resources().root() / sprite, error)) {
+        throw LoadError(node().Path(), "/sprite", "a picture file below content/, not \"" + sprite + "\"");
+    }
+}
 
 void Image::Populate(UiMesh& mesh, float alpha) const {
     const UiRect shape = rectTransform().WorldRect();

@@ -31,6 +31,8 @@ public:
         v("cornerRadius", cornerRadius);
     }
 
+    // An authored sprite outside the content folder, or missing, stops the load.
+    void Awake() override;
     void Populate(UiMesh& mesh, float alpha) const override;
 };
 

@@ -13,14 +13,9 @@ ENGINE_REGISTER_COMPONENT(Label);
 
 void Label::Awake() {
     Graphic::Awake();
-    try {
-        if (!font) font = &scene().resources().Load<Font>(Font::kDefaultPath);
-        font->Prepare(scene().resources());
-    } catch (const LoadError& error) {
-        // A label without its font draws nothing; the game goes on.
-        Log::Error(std::string("Label ") + node().Path() + ": " + error.what());
-        font = nullptr;
-    }
+    // A font that does not load stops the load like any content, rather than leaving a blank text.
+    if (!font) font = &scene().resources().Load<Font>(Font::kDefaultPath);
+    font->Prepare(scene().resources());
 }
 
 const TextLayout& Label::Layout() const {

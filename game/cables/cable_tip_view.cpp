@@ -57,7 +57,9 @@ bool CableTipView::isKinematic() const { return _rigidbodyCached && _rigidbodyCa
 
 void CableTipView::EnableMovement() {
     if (attachementPoint && attachementPoint->IsAttached()) attachementPoint->ForceDetach();
+    // A grab ends any flight, the quiet one home at start included: the next plug is the player's.
     _isAttaching = false;
+    _isAutoAttaching = false;
     if (_rigidbodyCached) {
         _rigidbodyCached->useGravity = false;
         _rigidbodyCached->isKinematic = true;
@@ -100,6 +102,7 @@ void CableTipView::SetSnapPoint(const engine::Vec3& targetPosition, const engine
 void CableTipView::StartFlight(AttachementPoint* point) {
     _approchedAttachementPoint = point;
     _isAttaching = true;
+    _isAutoAttaching = false;
     _magnetTimer = 0.0f;
     if (_rigidbodyCached) {
         _rigidbodyCached->useGravity = false;

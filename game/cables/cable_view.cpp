@@ -90,28 +90,10 @@ void CableView::HandleOverstretching() {
     }
 }
 
-engine::Material& CableView::TakeMaterial(const engine::Material& source) {
-    _previousMaterial = std::move(_cableMaterial);
-    _cableMaterial = source.Clone();
-    return *_cableMaterial;
-}
-
-void CableView::ChangeCableColor(ElectroColorConfig* colorConfig) {
-    _currentColor = colorConfig;
-    if (!colorConfig || !_meshRenderer) return;
-    const engine::Material* colorMaterial = colorConfig->GetMaterialForCableSkin(_currentSkinId);
-    if (!colorMaterial) return;
-    const engine::Vec2 tiling =
-        _skinsConfig->GetTextureTailingForLengthType(cableLengthType);
-    engine::Material& material = TakeMaterial(*colorMaterial);
-    material.SetTextureScale("_MainTex", tiling);
-    _meshRenderer->SetSharedMaterial(&material);
-    if (_applyMaterialToDecors) {
-        engine::Material* decor = _useDefaultMaterialForDecors ? colorConfig->GetMaterialForCableSkin(0) : &material;
-        for (engine::Renderer* renderer : _decorationMeshes) renderer->SetSharedMaterial(decor);
-    }
-    if (!_store->HasKey("DEBUG_OLDMIXCOLOR")) return;
-    // Debug look: the colour of the source a tip is plugged into rather than the mixture.
+const engine::Material* CableView::OldMixSourceMaterial() const {
+    if (!_store->HasKey("DEBUG_OLDMIXCOLOR")) return nullptr;
+    // Debug look: the colour of the source a tip is plugged into rather than the mixture; the last such tip wins.
+    const engine::Material* shown = nullptr;
     for (CableTipView* tip : _tips) {
         AttachementPoint* point = tip->attachementPoint;
         AttachementPoint* other = point ? point->GetAttachementPointConnectedTo() : nullptr;
@@ -119,11 +101,37 @@ void CableView::ChangeCableColor(ElectroColorConfig* colorConfig) {
         auto* source = other->GetComponent<ElectroColorSource>();
         if (!source) source = other->GetComponentInParent<ElectroColorSource>();
         if (!source || !source->output) continue;
-        const engine::Material* sourceMaterial = source->output->GetMaterialForCableSkin(_currentSkinId);
-        if (!sourceMaterial) continue;
-        engine::Material& own = TakeMaterial(*sourceMaterial);
-        own.SetTextureScale("_MainTex", tiling);
-        _meshRenderer->SetSharedMaterial(&own);
+        if (const engine::Material* material = source->output->GetMaterialForCableSkin(_currentSkinId)) shown = material;
+    }
+    return shown;
+}
+
+void CableView::ChangeCableColor(ElectroColorConfig* colorConfig) {
+    _currentColor = colorConfig;
+    if (!colorConfig || !_meshRenderer) return;
+    const engine::Material* colorMaterial = colorConfig->GetMaterialForCableSkin(_currentSkinId);
+    if (!colorMaterial) return;
+    const engine::Vec2 tiling = _skinsConfig->GetTextureTailingForLengthType(cableLengthType);
+    std::unique_ptr<engine::Material> mix = colorMaterial->Clone();
+    mix->SetTextureScale("_MainTex", tiling);
+    std::unique_ptr<engine::Material> shown;
+    if (const engine::Material* sourceMaterial = OldMixSourceMaterial()) {
+        shown = sourceMaterial->Clone();
+        shown->SetTextureScale("_MainTex", tiling);
+    }
+    _meshRenderer->SetSharedMaterial(shown ? shown.get() : mix.get());
+    if (_applyMaterialToDecors) {
+        engine::Material* decor = _useDefaultMaterialForDecors ? colorConfig->GetMaterialForCableSkin(0) : mix.get();
+        for (engine::Renderer* renderer : _decorationMeshes) renderer->SetSharedMaterial(decor);
+    }
+    // Decorations replaced this frame still draw with the old copies until they are destroyed.
+    _previousMaterial = std::move(_cableMaterial);
+    _previousDecorMaterial = std::move(_decorMaterial);
+    if (shown) {
+        _cableMaterial = std::move(shown);
+        _decorMaterial = std::move(mix);
+    } else {
+        _cableMaterial = std::move(mix);
     }
 }
 

@@ -76,7 +76,7 @@ private:
     void SetSelected(CableTipView* tip, bool selected);
     // Makes material the cable's own, keeping the previous one alive until the next change,
     // since decorations removed this frame still draw with it.
-    engine::Material& TakeMaterial(const engine::Material& source);
+    const engine::Material* OldMixSourceMaterial() const;
 
     CableConfig* _config = nullptr;
     ElectroColorsConfig* _electroColors = nullptr;
@@ -96,7 +96,9 @@ private:
     bool _isDamaged = false;
     int _currentSkinId = 0;
     std::unique_ptr<engine::Material> _cableMaterial;
+    std::unique_ptr<engine::Material> _decorMaterial;  // the mixture's copy while the cable shows another
     std::unique_ptr<engine::Material> _previousMaterial;
+    std::unique_ptr<engine::Material> _previousDecorMaterial;
 };
 
 }  // namespace wirecity

@@ -53,6 +53,11 @@ void SegmentsController::OnStageSpawnRequested(int stageId, StageConfig* stageCo
     const size_t count = stageConfig ? stageConfig->segmentPaths.size() : 0;
     for (size_t i = 0; i < count; ++i) {
         const std::string& path = stageConfig->segmentPaths[i];
+        if (!scene().resources().Exists(path)) {
+            throw engine::LoadError(scene().resources().DisplayName(stageConfig->resourcePath()),
+                                    "/segmentPaths/" + std::to_string(i),
+                                    "a segment template inside the content folder, not \"" + path + "\"");
+        }
         const engine::Vec3 position = origin + float(i) * displacement - displacement * (float(count - 1) * 0.5f);
         engine::Node& segmentNode = scene().Instantiate(path, nullptr, position);
         segmentNode.SetRotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));

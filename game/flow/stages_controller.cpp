@@ -38,6 +38,12 @@ void StagesController::Inject(engine::Container& container) {
 void StagesController::Awake() {
     engine::Time::targetFrameRate = 60;
     _currentStageId = _store->GetInt(kStageKey, 0);
+    if (_currentStageId < 0) {
+        // A damaged or hand-edited save must not index before the stage list.
+        engine::Log::Warning("StagesController: saved Stage " + std::to_string(_currentStageId) +
+                             " is below 0; starting from stage 0");
+        _currentStageId = 0;
+    }
     StartGameButton::RequestGameStart.Subscribe<&StagesController::OnGameStartRequeted>(this);
     ContinueButton::RequestNextStage.Subscribe<&StagesController::OnNextStageRequested>(this);
     SegmentsController::SegmentsProgressChanged.Subscribe<&StagesController::OnProgressChanged>(this);
@@ -125,9 +131,12 @@ void StagesController::OnSegmentReset(bool) { _stageResolved = false; }
 void StagesController::FinishStageSuccess() {
     if (_stageResolved) return;
     _stageResolved = true;
-    StageFinished.Raise(_currentStageId, true);
-    _currentStageId += 1;
+    // Saved before the result goes out, so a win that anyone heard of survives a kill; the
+    // listeners take the finished stage from the event, not from the controller or the store.
+    const int finished = _currentStageId;
+    _currentStageId = engine::AddSaturating(_currentStageId, 1);
     _store->SetInt(kStageKey, _currentStageId);
+    StageFinished.Raise(finished, true);
 }
 
 void StagesController::FinishStageFailure() {

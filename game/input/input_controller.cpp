@@ -68,7 +68,11 @@ void InputController::OnDestroy() {
 }
 
 void InputController::Update(float dt) {
-    if (!_canGrabCables) return;
+    // A touch that ends while input is stopped still ends its selection, so no highlight outlives it.
+    if (!_canGrabCables) {
+        if (engine::Input::pointerPhase() == engine::PointerPhase::Ended) DeselectCable();
+        return;
+    }
     HandleRaycasts(dt);
     HandleGrabbingCables(dt);
     HandleCableMovement();
@@ -100,7 +104,7 @@ void InputController::HandleRaycasts(float dt) {
         if (!hit) return;
         _hitPoint = hit->point;
         _hitNormal = hit->normal;
-        _selectedView = nullptr;
+        DeselectCable();
         SearchForClosestTips();
         if (!_selectedView) return;
         SetTargetPoint(_hitPoint, _hitNormal);
@@ -205,11 +209,11 @@ void InputController::DeselectCable() {
     CableDeselected.Raise(tip);
 }
 
-void InputController::ReleaseCable() {
+void InputController::ReleaseCable(bool plugIn) {
     if (!_controlledView) return;
     CableTipView* tip = _controlledView;
     tip->DisableMovement();
-    if (tip->CanAttach() && _currentAttachementPoint) tip->AttachToPoint(_currentAttachementPoint);
+    if (plugIn && tip->CanAttach() && _currentAttachementPoint) tip->AttachToPoint(_currentAttachementPoint);
     CableReleased.Raise(tip);
     _controlledView = nullptr;
 }
@@ -244,6 +248,13 @@ void InputController::OnCableDamaged(CableView*) {
 
 void InputController::OnSegmentRestarted(bool) { _canGrabCables = true; }
 
-void InputController::OnInputBlockRequested(bool blocked) { _canGrabCables = !blocked; }
+void InputController::OnInputBlockRequested(bool blocked) {
+    if (blocked) {
+        // The player never meant to let go over a socket hidden by the window.
+        DeselectCable();
+        ReleaseCable(false);
+    }
+    _canGrabCables = !blocked;
+}
 
 }  // namespace wirecity

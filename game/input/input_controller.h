@@ -65,7 +65,8 @@ private:
     void CheckAutoconnectCable(float dt);
     void PickUpCable();
     void DeselectCable();
-    void ReleaseCable();
+    // Lets go of the dragged tip: into the chosen socket, or where it is when plugIn is false.
+    void ReleaseCable(bool plugIn = true);
     std::optional<engine::RaycastHit> RaycastThroughPointer(uint32_t layerMask);
     // Squared pixel distance over the screen height.
     static float PointerTravel(const engine::Vec2& from, const engine::Vec2& to);

@@ -52,7 +52,7 @@ constexpr float kButtonPatience = 3.0f;  // then the request goes out without it
 
 }  // namespace
 
-Autoplay::Autoplay(bool play, std::optional<int> stageLimit, std::function<void()> quit,
+Autoplay::Autoplay(bool play, std::optional<int> stageLimit, std::function<void(int)> quit,
                    std::function<engine::Scene*()> currentScene)
     : _play(play), _stageLimit(stageLimit), _quit(std::move(quit)), _currentScene(std::move(currentScene)) {
     SegmentsController::SegmentStarted.Subscribe<&Autoplay::OnSegmentStarted>(this);
@@ -121,7 +121,10 @@ void Autoplay::OnSegmentStarted(SegmentView* segment, int) {
     if (auto* solution = segment->GetComponent<SegmentSolution>()) _moves = solution->moves;
     if (_moves.empty()) _moves = SolvedMoves(*segment);
     if (_moves.empty()) {
+        // Unless it finishes by itself, it is reset and in the end given up like any unwinnable board.
         engine::Log::Warning("Autoplay: segment \"" + segment->node().Path() + "\" has no solution to play");
+        _step = Step::AwaitFinish;
+        _timer = 0.0f;
         return;
     }
     _step = Step::Settle;
@@ -138,7 +141,9 @@ void Autoplay::OnSegmentFinished(SegmentView*, int) {
 
 void Autoplay::OnSegmentsSpawned(const std::vector<SegmentView*>&) { OnSegmentFinished(nullptr, -1); }
 
-void Autoplay::OnStageSpawnRequested(int, StageConfig*) {
+void Autoplay::OnStageSpawnRequested(int stageId, StageConfig* stageConfig) {
+    _stageName = "stage " + std::to_string(stageId + 1) +
+                 (stageConfig && !stageConfig->resourcePath().empty() ? " (" + stageConfig->resourcePath() + ")" : "");
     if (_play) _startTimer = kStartDelay;
 }
 
@@ -197,7 +202,7 @@ std::optional<engine::Vec2> Autoplay::ScreenOf(const engine::Vec3& world) const 
 void Autoplay::Tick(float dt) {
     if (_quitTimer >= 0.0f) {
         _quitTimer -= dt;
-        if (_quitTimer < 0.0f && _quit) _quit();
+        if (_quitTimer < 0.0f && _quit) _quit(_quitStatus);
         return;
     }
     // The continue and start requests go through their buttons where the screens have them.
@@ -251,8 +256,12 @@ void Autoplay::NextMove() {
 
 void Autoplay::ResetSegment() {
     if (_resets >= kResetsPerSegment) {
-        engine::Log::Warning("Autoplay: gave up on the segment after " + std::to_string(_resets) + " resets");
+        engine::Log::Error("Autoplay: gave up on " + _stageName + " after " + std::to_string(_resets) +
+                           " resets of a segment; ending the run");
         _step = Step::Idle;
+        _quitStatus = kGaveUpStatus;
+        _quitTimer = kQuitDelay;
+        _continueTimer = _startTimer = -1.0f;
         return;
     }
     ++_resets;
@@ -260,8 +269,8 @@ void Autoplay::ResetSegment() {
     if (!PressButton<ResetSegmentButton>()) ResetSegmentButton::ResetSegmentRequested.Raise();
     _moveIndex = 0;
     _tries = 0;
-    _step = Step::Settle;
-    _timer = kSettleTime;
+    _step = _moves.empty() ? Step::AwaitFinish : Step::Settle;
+    _timer = _moves.empty() ? 0.0f : kSettleTime;
 }
 
 void Autoplay::PlayMove(float dt) {

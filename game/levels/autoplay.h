@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -22,10 +23,14 @@ class SegmentView;
 // socket, and lifts or rests there. A board its moves leave unfinished, as when a cable comes
 // out of its socket on the way, is reset and played again, as a person would.
 // Between stages it asks for the next stage and starts it. With a stage limit it ends the run
-// after that many stages won, whether it plays or a person does.
+// after that many stages won, whether it plays or a person does. A board it cannot win ends the
+// run with exit status 1 and a message naming the stage, rather than leaving it waiting.
 class Autoplay {
 public:
-    Autoplay(bool play, std::optional<int> stageLimit, std::function<void()> quit,
+    static constexpr int kGaveUpStatus = 1;
+
+    // quit ends the run with the given exit status.
+    Autoplay(bool play, std::optional<int> stageLimit, std::function<void(int)> quit,
              std::function<engine::Scene*()> currentScene);
     ~Autoplay();
     Autoplay(const Autoplay&) = delete;
@@ -64,7 +69,9 @@ private:
 
     bool _play;
     std::optional<int> _stageLimit;
-    std::function<void()> _quit;
+    std::function<void(int)> _quit;
+    int _quitStatus = 0;
+    std::string _stageName;  // the record of the stage being played, for messages
     std::function<engine::Scene*()> _currentScene;
 
     int _stagesWon = 0;

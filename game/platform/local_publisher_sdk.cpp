@@ -7,11 +7,15 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/data/json_field_reader.h"
+#include "engine/data/json_text.h"
 #include "engine/data/load_error.h"
 
 namespace wirecity {
@@ -22,6 +26,10 @@ template <class T>
 void ReadField(const nlohmann::json& doc, const std::string& file, const char* name, T& into, const char* expected) {
     auto it = doc.find(name);
     if (it == doc.end()) return;
+    if constexpr (std::is_same_v<T, float>) {
+        if (!engine::ReadFloat(*it, into)) throw engine::LoadError(file, std::string("/") + name, expected);
+        return;
+    }
     try {
         into = it->get<T>();
     } catch (const nlohmann::json::exception&) {
@@ -41,14 +49,11 @@ nlohmann::ordered_json ToJson(const AnalyticsParameters& parameters) {
 
 LocalPublisherSettings LocalPublisherSettings::Read(const std::filesystem::path& file) {
     const std::string name = file.string();
-    std::ifstream in(file);
-    if (!in) throw engine::LoadError(name, "", "a readable settings file");
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw engine::LoadError(name, "", std::string("valid JSON (") + e.what() + ")");
-    }
+    std::error_code error;
+    std::ifstream in(file, std::ios::binary);
+    if (!std::filesystem::is_regular_file(file, error) || !in) throw engine::LoadError(name, "", "a readable settings file");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const nlohmann::json doc = engine::ParseJsonText(text, name);
     if (!doc.is_object()) throw engine::LoadError(name, "", "a JSON object");
 
     static const char* const known[] = {"rewardedVideoReady", "interstitialReady", "rewardedVideoSeconds",
@@ -130,7 +135,8 @@ void LocalPublisherSdk::ShowInterstitial(std::string_view location, std::functio
 
 void LocalPublisherSdk::Tick(float unscaledSeconds) {
     _clock += unscaledSeconds;
-    if (!_remoteFetched && _settings.remoteValues && _clock >= _settings.remoteFetchDelaySeconds) {
+    // The fetch answers even without remote values, so the loader need not wait out its timeout.
+    if (!_remoteFetched && _clock >= _settings.remoteFetchDelaySeconds) {
         _remoteFetched = true;
         RemoteConfigFetched.Raise(true);
     }
@@ -192,7 +198,7 @@ void LocalPublisherSdk::AppendLine(const std::string& line) {
         _analyticsFd = ::open(_analyticsFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
         if (_analyticsFd < 0) {
             if (!_analyticsFailed) {
-                engine::Log::Warning("PublisherSdk: cannot open " + _analyticsFile.string() + " (" + std::strerror(errno) +
+                engine::Log::Warning("PublisherSdk: cannot append to " + _analyticsFile.string() + " (" + std::strerror(errno) +
                                      "); analytics reports are dropped until it can be written");
             }
             _analyticsFailed = true;

@@ -16,9 +16,9 @@ struct LocalPublisherSettings {
     bool interstitialReady = false;
     float rewardedVideoSeconds = 5.0f;    // length of a house rewarded video
     float interstitialSeconds = 3.0f;     // length of a house interstitial
-    // Remote values by key, delivered remoteFetchDelaySeconds after start; none when absent.
+    // Remote values by key; the fetch answers remoteFetchDelaySeconds after start, with none when absent.
     std::optional<std::map<std::string, std::string, std::less<>>> remoteValues;
-    float remoteFetchDelaySeconds = 1.0f;
+    float remoteFetchDelaySeconds = 0.0f;
     bool offerPrivacySettings = false;
 
     // Reads the file; throws engine::LoadError naming the file, the field and what was expected.

@@ -1,6 +1,7 @@
 #include "game/presentation/stage_labels.h"
 
 #include "engine/scene/type_registry.h"
+#include "engine/storage/key_value_store.h"
 #include "engine/ui/label.h"
 #include "game/flow/stages_controller.h"
 #include "game/ui/translation_controller.h"
@@ -50,7 +51,7 @@ void StageNumberLabel::ShowStage(int stageIndex) {
 void StageNumberLabel::OnLanguageChanged(const std::string&) { Refresh(); }
 
 void StageNumberLabel::Refresh() {
-    if (_label) _label->text = StageNumberText(_stageIndex + _numberOffset, addPrefix, prefixTranslationCode);
+    if (_label) _label->text = StageNumberText(engine::AddSaturating(_stageIndex, _numberOffset), addPrefix, prefixTranslationCode);
 }
 
 void CurrentStageLabel::Awake() {

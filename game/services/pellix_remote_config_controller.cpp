@@ -115,7 +115,7 @@ bool PellixRemoteConfigController::GetBool(std::string_view key, bool defaultVal
     const std::string value = _sdk->GetRemoteString(key);
     const std::string k(key);
     if (value.empty()) {
-        engine::Log::Warning("Can't find firebase value for key " + k + ", returning default value (" +
+        engine::Log::Warning("Can't find remote value for key " + k + ", returning default value (" +
                              BoolString(defaultVal) + ")");
         return defaultVal;
     }
@@ -129,7 +129,7 @@ bool PellixRemoteConfigController::GetBool(std::string_view key, bool defaultVal
         engine::Log::Info("Returning remote string value : " + k + " , " + value);
         return value == "1";
     }
-    engine::Log::Warning("Can't parse firebase value " + value + " for key " + k + ", returning default value (" +
+    engine::Log::Warning("Can't parse remote value " + value + " for key " + k + ", returning default value (" +
                          BoolString(defaultVal) + ")");
     engine::Log::Info("SetDefaultConfig:: Exit: Key = " + k + " Value =" + BoolString(defaultVal));
     return defaultVal;

@@ -2,16 +2,25 @@
 
 #include "engine/app/device.h"
 #include "engine/scene/type_registry.h"
+#include "engine/ui/label.h"
 #include "game/services/pellix_remote_config.h"
 
 namespace wirecity {
 
 ENGINE_REGISTER_COMPONENT(PellixRemoteVersionLabel);
 
-void PellixRemoteVersionLabel::Awake() { _text = GeneratedText(); }
+void PellixRemoteVersionLabel::Awake() {
+    _label = GetComponent<engine::Label>();
+    Show(GeneratedText());
+}
 
 void PellixRemoteVersionLabel::OnABTestGroupOverriden(const std::string& groupName) {
-    _text = groupName.empty() ? GeneratedText() : "OVERRIDEN: v." + engine::Device::Version() + " - " + groupName;
+    Show(groupName.empty() ? GeneratedText() : "OVERRIDEN: v." + engine::Device::Version() + " - " + groupName);
+}
+
+void PellixRemoteVersionLabel::Show(std::string text) {
+    _text = std::move(text);
+    if (_label) _label->text = _text;
 }
 
 std::string PellixRemoteVersionLabel::GeneratedText() const {

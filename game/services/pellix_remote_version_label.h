@@ -4,10 +4,14 @@
 #include "engine/scene/component.h"
 #include "game/services/pellix_remote_config.h"
 
+namespace engine {
+class Label;
+}
+
 namespace wirecity {
 
-
-// Shows the version and the feature states, "v.1.0 - 1.0.1", or the forced debug group.
+// Shows the version and the feature states, "v.1.0 - 1.0.1", or the forced debug group, on the
+// label of its object.
 class PellixRemoteVersionLabel final : public engine::Component {
 public:
     PellixRemoteConfig* configFile = nullptr;
@@ -21,7 +25,9 @@ public:
 
 private:
     std::string GeneratedText() const;
+    void Show(std::string text);
 
+    engine::Label* _label = nullptr;
     std::string _text;
 };
 

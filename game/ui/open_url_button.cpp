@@ -6,6 +6,8 @@
 #include "engine/scene/container.h"
 #include "engine/scene/type_registry.h"
 #include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "game/ui/translation_controller.h"
 #include "game/ui/window.h"
 
 namespace wirecity {
@@ -24,9 +26,14 @@ void OpenUrlButton::OnDestroy() {
     if (_button) _button->onClick.Unsubscribe<&OpenUrlButton::OnClick>(this);
 }
 
-void OpenUrlButton::OnClick() {
-    if (!_device || !_device->OpenUrl(url)) engine::Log::Warning("Could not open the address " + url);
+bool OpenAddress(engine::Device* device, const std::string& url, engine::Label* notice) {
+    const bool opened = device && device->OpenUrl(url);
+    if (!opened) engine::Log::Warning("Could not open the address " + url);
+    if (notice) notice->text = opened ? std::string() : TranslationController::GetTranslatedString("URL_NOT_OPENED") + "\n" + url;
+    return opened;
 }
+
+void OpenUrlButton::OnClick() { OpenAddress(_device, url, noticeLabel); }
 
 void WindowButton::Reflect(engine::FieldVisitor& v) {
     v("targetWindow", targetWindow);

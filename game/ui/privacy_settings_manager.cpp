@@ -7,6 +7,7 @@
 #include "engine/scene/type_registry.h"
 #include "engine/ui/button.h"
 #include "game/platform/publisher_sdk.h"
+#include "game/ui/open_url_button.h"
 #include "game/ui/window.h"
 
 namespace wirecity {
@@ -19,6 +20,7 @@ void PrivacySettingsManager::Reflect(engine::FieldVisitor& v) {
     v("btnPrivacySettings", btnPrivacySettings);
     v("termsOfUseURL", termsOfUseURL);
     v("privacyPolicyURL", privacyPolicyURL);
+    v("noticeLabel", noticeLabel);
 }
 
 void PrivacySettingsManager::Inject(engine::Container& container) {
@@ -41,6 +43,7 @@ void PrivacySettingsManager::OnDestroy() {
 }
 
 void PrivacySettingsManager::OnOpened() {
+    if (noticeLabel) noticeLabel->text.clear();
     _waitingForSdk = true;
     Update(0.0f);
 }
@@ -66,10 +69,11 @@ void PrivacySettingsManager::Arrange() {
     if (btnPrivacySettings) btnPrivacySettings->onClick.Subscribe<&PrivacySettingsManager::OnPrivacySettings>(this);
 }
 
+// Only this manager's handlers: other components may listen to the same buttons.
 void PrivacySettingsManager::RemoveHandlers() {
-    if (btnPrivacyPolicy) btnPrivacyPolicy->onClick.Clear();
-    if (btnTermsOfUse) btnTermsOfUse->onClick.Clear();
-    if (btnPrivacySettings) btnPrivacySettings->onClick.Clear();
+    if (btnPrivacyPolicy) btnPrivacyPolicy->onClick.Unsubscribe<&PrivacySettingsManager::OnPrivacyPolicy>(this);
+    if (btnTermsOfUse) btnTermsOfUse->onClick.Unsubscribe<&PrivacySettingsManager::OnTermsOfUse>(this);
+    if (btnPrivacySettings) btnPrivacySettings->onClick.Unsubscribe<&PrivacySettingsManager::OnPrivacySettings>(this);
 }
 
 void PrivacySettingsManager::OnTermsOfUse() { OpenBrowser(termsOfUseURL); }
@@ -80,8 +84,6 @@ void PrivacySettingsManager::OnPrivacySettings() {
     _sdk->OpenPrivacySettings();
 }
 
-void PrivacySettingsManager::OpenBrowser(const std::string& url) {
-    if (!_device || !_device->OpenUrl(url)) engine::Log::Warning("Could not open the address " + url);
-}
+void PrivacySettingsManager::OpenBrowser(const std::string& url) { OpenAddress(_device, url, noticeLabel); }
 
 }  // namespace wirecity

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/scene/component.h"
+#include "engine/ui/label.h"
 
 namespace engine {
 class Button;
@@ -14,7 +15,8 @@ class PublisherSdk;
 class Window;
 
 // The settings screen's privacy buttons: the consent screen where the publisher offers one,
-// else the terms-of-use and privacy-policy pages. Arranged once the SDK is ready.
+// else the terms-of-use and privacy-policy pages. Arranged once the SDK is ready. A page that no
+// browser opens is named on the notice label.
 class PrivacySettingsManager final : public engine::Component {
 public:
     engine::Button* btnTermsOfUse = nullptr;
@@ -22,6 +24,7 @@ public:
     engine::Button* btnPrivacySettings = nullptr;
     std::string termsOfUseURL;
     std::string privacyPolicyURL;
+    engine::Label* noticeLabel = nullptr;
 
     void Reflect(engine::FieldVisitor& v) override;
 

@@ -7,6 +7,7 @@
 #include "engine/scene/type_registry.h"
 #include "engine/ui/button.h"
 #include "game/ui/physical_button_controller.h"
+#include "game/ui/settings_window.h"
 #include "game/ui/window.h"
 
 namespace wirecity {
@@ -19,11 +20,21 @@ void QuitGameWindow::Reflect(engine::FieldVisitor& v) { v("blockingPopUps", bloc
 void QuitGameWindow::Awake() {
     _window = GetComponent<Window>();
     PhysicalButtonController::ButtonPressed.Subscribe<&QuitGameWindow::OnButtonPressed>(this);
+    if (!_window) return;
+    _window->Opened.Subscribe<&QuitGameWindow::OnOpened>(this);
+    _window->Closed.Subscribe<&QuitGameWindow::OnClosed>(this);
 }
 
 void QuitGameWindow::OnDestroy() {
     PhysicalButtonController::ButtonPressed.Unsubscribe<&QuitGameWindow::OnButtonPressed>(this);
+    if (!_window) return;
+    _window->Opened.Unsubscribe<&QuitGameWindow::OnOpened>(this);
+    _window->Closed.Unsubscribe<&QuitGameWindow::OnClosed>(this);
 }
+
+void QuitGameWindow::OnOpened() { SettingsWindow::RequestInputBlock.Raise(true); }
+
+void QuitGameWindow::OnClosed() { SettingsWindow::RequestInputBlock.Raise(false); }
 
 void QuitGameWindow::OnButtonPressed(int keyCode) {
     if (keyCode != engine::KeyCode::Back || !_window) return;

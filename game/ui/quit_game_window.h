@@ -13,7 +13,7 @@ namespace wirecity {
 class Window;
 
 // The quit prompt: the back key opens it and closes it again, unless another pop-up is open
-// and takes the key itself.
+// and takes the key itself. While it is open the board takes no touches, as under the settings.
 class QuitGameWindow final : public engine::Component {
 public:
     std::vector<Window*> blockingPopUps;
@@ -24,6 +24,8 @@ public:
 
 private:
     void OnButtonPressed(int keyCode);
+    void OnOpened();
+    void OnClosed();
 
     Window* _window = nullptr;
 };

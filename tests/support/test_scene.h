@@ -24,11 +24,12 @@ class TestDevice final : public engine::Device {
 public:
     std::string language;
     std::vector<std::string> openedUrls;
+    bool hasBrowser = true;  // false: every address fails to open
 
     std::string Language() const override { return language; }
     bool OpenUrl(std::string_view url) override {
         openedUrls.emplace_back(url);
-        return true;
+        return hasBrowser;
     }
 };
 

@@ -53,7 +53,7 @@ void Compose(engine::Application& app) {
     const GameOptions game = GameOptions::From(options);
     if (game.autoplay || game.stages) {
         auto& autoplay = app.Own(std::make_unique<Autoplay>(
-            game.autoplay, game.stages, [&app] { app.Quit(); }, [&app] { return app.scenes().current(); }));
+            game.autoplay, game.stages, [&app](int status) { app.Quit(status); }, [&app] { return app.scenes().current(); }));
         app.onFrame.push_back([&autoplay](float seconds) { autoplay.Tick(seconds); });
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/storage/memory_store.h"
 #include "tests/engine/storage/store_test_helpers.h"
 
 namespace engine::storage_tests {
@@ -81,6 +82,17 @@ TEST(SqliteStore, MovesADamagedFileAsideAndStartsEmpty) {
                         "INSERT INTO prefs VALUES('coins', 'int', 9);");
          },
          "its prefs table is laid out as", {}},
+        {"a trigger that eats every write",
+         [](const fs::path& file) {
+             Exec(file, (std::string(prefsLayout) + "; INSERT INTO prefs VALUES('coins', 'int', 9);"
+                         "CREATE TRIGGER eat BEFORE INSERT ON prefs BEGIN SELECT RAISE(IGNORE); END;").c_str());
+         },
+         "it holds what changes its writes: trigger eat", {}},
+        {"an index that refuses equal values",
+         [](const fs::path& file) {
+             Exec(file, (std::string(prefsLayout) + "; CREATE UNIQUE INDEX once ON prefs(value);").c_str());
+         },
+         "it holds what changes its writes: index once", {}},
         {"pages overwritten",
          [](const fs::path& file) {
              std::string bytes = OurStoreWithRows(file, 300);
@@ -234,6 +246,29 @@ TEST(SqliteStore, ReportsAStoreItCannotOpen) {
         }
         chmod((folder.path / "profile").c_str(), 0755);
     }
+}
+
+TEST(SqliteStore, ReadsAStoreWithoutWritingBesideIt) {
+    TempFolder folder;
+    {
+        auto store = OpenStore(folder.path);
+        store->SetInt("Stage", 3);
+        store->SetString("name", "Ada");
+    }
+    const std::string before = ReadBytes(folder.path / "profile.db");
+    MemoryStore copy;
+    std::string error;
+    ASSERT_TRUE(SqliteStore::ReadInto(folder.path, copy, error)) << error;
+    EXPECT_EQ(copy.GetInt("Stage"), 3);
+    EXPECT_EQ(copy.GetString("name"), "Ada");
+    EXPECT_EQ(ReadBytes(folder.path / "profile.db"), before);
+
+    TempFolder empty;
+    EXPECT_FALSE(SqliteStore::ReadInto(empty.path, copy, error));
+    EXPECT_NE(error.find((empty.path / "profile.db").string()), std::string::npos) << error;
+    WriteBytes(empty.path / "profile.db", std::string(3000, 'z'));
+    EXPECT_FALSE(SqliteStore::ReadInto(empty.path, copy, error));
+    EXPECT_NE(error.find("not a database"), std::string::npos) << error;
 }
 
 TEST(SqliteStore, PicksAFreeNameForADamagedFile) {

@@ -177,3 +177,29 @@ TEST_F(LabelTest, TextInputEditsWhileFocused) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(Image, AnAuthoredSpriteMustBeAPictureInsideTheContentFolder) {
+    wirecity::testing::TestScene scene;
+    Node& canvas = scene.scene().CreateNode("Canvas");
+    canvas.AddComponent<Canvas>();
+    const auto add = [&](const std::string& sprite) {
+        Node& node = testing::Widget(scene.scene(), canvas, "Picture", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        return &node.AddComponent<Image>([&](Image& image) { image.sprite = sprite; });
+    };
+    EXPECT_NE(add("demo/sprites/bolt.png"), nullptr);
+    for (const std::string sprite : {"/etc/passwd", "../content/demo/sprites/bolt.png", "sprites/none.png"}) {
+        try {
+            add(sprite);
+            ADD_FAILURE() << sprite << ": accepted";
+        } catch (const LoadError& error) {
+            EXPECT_EQ(error.pointer, "/sprite") << sprite;
+            EXPECT_NE(error.expected.find(sprite), std::string::npos) << error.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine

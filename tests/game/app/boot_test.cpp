@@ -1,11 +1,17 @@
 // Runs the built game as a player would start it, headless, and reads what it leaves behind.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
-
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/storage/sqlite_store.h"
 #include "tests/support/game_run.h"
@@ -33,8 +39,40 @@ protected:
     const std::filesystem::path& _folder = _temp.path;
 };
 
-TEST_F(Boot, AFreshProfileTimesOutOnRemoteValuesAndPlaysStageZeroAtOnce) {
+// The game time of the first raise of event in a trace, or -1.
+double FirstTimeOf(const std::string& trace, const std::string& event) {
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        const auto json = nlohmann::json::parse(line);
+        if (json["event"] == event) return json["time"].get<double>();
+    }
+    return -1.0;
+}
+
+TEST_F(Boot, AFreshProfileHasItsRemoteAnswerAtOnceAndPlaysStageZeroWithinHalfASecond) {
     const GameRun run = RunGame(Arguments());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string log = ReadBytes(_folder / "profile/log.txt");
+    const auto ready = log.find("RemoteConfig: OnRemoteConfigReady - True");
+    const auto funnel = log.find("No funnels are turned on with Remote Config. Using control funnel");
+    ASSERT_NE(ready, std::string::npos) << log;
+    ASSERT_NE(funnel, std::string::npos) << log;
+    EXPECT_LT(ready, funnel);
+    EXPECT_EQ(log.find("OnRemoteConfigTimeout"), std::string::npos);
+
+    const std::string trace = ReadBytes(_folder / "t.jsonl");
+    EXPECT_THAT(trace, HasSubstr("\"event\":\"StagesController.RequestStageSpawn\",\"args\":[\"0\","));
+    EXPECT_THAT(trace, HasSubstr("\"event\":\"StagesController.StageProgressChanged\",\"args\":[\"0\"]"));
+    EXPECT_THAT(trace, HasSubstr("\"event\":\"StagesController.StageStarted\",\"args\":[\"0\"]"));
+    const double started = FirstTimeOf(trace, "StagesController.StageStarted");
+    EXPECT_GE(started, 0.0);
+    EXPECT_LT(started, 0.5);
+    EXPECT_TRUE(std::filesystem::exists(_folder / "profile/profile.db"));
+}
+
+TEST_F(Boot, ServicesThatAnswerTooLateAreWaitedForFourSecondsAtMost) {
+    std::ofstream(_folder / "settings.json") << R"({"remoteFetchDelaySeconds": 60})";
+    const GameRun run = RunGame(Arguments({"--settings", (_folder / "settings.json").string()}));
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string log = ReadBytes(_folder / "profile/log.txt");
     const auto timeout = log.find("RemoteConfig: OnRemoteConfigTimeout");
@@ -42,12 +80,9 @@ TEST_F(Boot, AFreshProfileTimesOutOnRemoteValuesAndPlaysStageZeroAtOnce) {
     ASSERT_NE(timeout, std::string::npos) << log;
     ASSERT_NE(funnel, std::string::npos) << log;
     EXPECT_LT(timeout, funnel);
-
-    const std::string trace = ReadBytes(_folder / "t.jsonl");
-    EXPECT_THAT(trace, HasSubstr("\"event\":\"StagesController.RequestStageSpawn\",\"args\":[\"0\","));
-    EXPECT_THAT(trace, HasSubstr("\"event\":\"StagesController.StageProgressChanged\",\"args\":[\"0\"]"));
-    EXPECT_THAT(trace, HasSubstr("\"event\":\"StagesController.StageStarted\",\"args\":[\"0\"]"));
-    EXPECT_TRUE(std::filesystem::exists(_folder / "profile/profile.db"));
+    const double started = FirstTimeOf(ReadBytes(_folder / "t.jsonl"), "StagesController.StageStarted");
+    EXPECT_GT(started, 3.9);
+    EXPECT_LT(started, 4.6);
 }
 
 TEST_F(Boot, AReturningPlayerSeesTheirStageBuiltAndNotStarted) {
@@ -86,12 +121,22 @@ TEST_F(Boot, BadArgumentsAndBrokenContentExitWithTwoAndSayWhy) {
 }
 
 TEST_F(Boot, BrokenPublisherSettingsAreLoggedAndTheGamePlaysOnWithNothingReady) {
-    std::ofstream(_folder / "settings.json") << R"({"rewardedVideoReady": 3})";
-    const GameRun run = RunGame(Arguments({"--settings", (_folder / "settings.json").string()}));
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_THAT(run.output, HasSubstr("PublisherSdk: settings not used, nothing is ready: "));
-    EXPECT_THAT(run.output, HasSubstr("settings.json: /rewardedVideoReady: true or false"));
-    EXPECT_THAT(ReadBytes(_folder / "t.jsonl"), HasSubstr("StagesController.StageStarted"));
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {R"({"rewardedVideoReady": 3})", "settings.json: /rewardedVideoReady: true or false"},
+        {R"({"interstitialSeconds": 1e400})", "settings.json: /: valid JSON (number overflow"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(_folder / "settings.json", std::ios::trunc) << c.text;
+        const GameRun run = RunGame(Arguments({"--settings", (_folder / "settings.json").string()}));
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_THAT(run.output, HasSubstr("PublisherSdk: settings not used, nothing is ready: "));
+        EXPECT_THAT(run.output, HasSubstr(c.reason));
+        EXPECT_THAT(ReadBytes(_folder / "t.jsonl"), HasSubstr("StagesController.StageStarted"));
+    }
 }
 
 TEST_F(Boot, ArgumentsReachTheGameAsTheyStandWithoutAShellReadingThem) {
@@ -100,6 +145,59 @@ TEST_F(Boot, ArgumentsReachTheGameAsTheyStandWithoutAShellReadingThem) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(std::filesystem::exists(profile / "log.txt"));
     EXPECT_FALSE(std::filesystem::exists("spoiled"));
+}
+
+// A copy of the game's content with one file written over.
+std::filesystem::path ContentWith(const std::filesystem::path& folder, const std::string& file, const std::string& text) {
+    const std::filesystem::path content = folder / ("content-" + std::to_string(std::hash<std::string>()(file + text)));
+    std::filesystem::copy(std::filesystem::path(WIRECITY_SOURCE_DIR) / "content", content,
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(content / file, std::ios::trunc) << text;
+    return content;
+}
+
+TEST_F(Boot, FaultsThatOnceCrashedOrPlayedOnExitWithTwoNamingTheFile) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string reason;
+    };
+    std::filesystem::create_directories(_folder / "a folder");
+    const std::string shader = "shaders/standard.glsl";
+    const Case cases[] = {
+        {Arguments({"--content", (_folder / std::string(300, 'c')).string()}), "a content folder"},
+        {Arguments({"--script", (_folder / "a folder").string()}), "a script file that can be read"},
+        {Arguments({"--content", ContentWith(_folder, "stages/stage01.json",
+                                             R"({"type": "StageConfig", "segmentPaths": ["/etc/passwd"]})").string()}),
+         "stages/stage01.json: /segmentPaths/0: a segment template inside the content folder"},
+        {Arguments({"--content", ContentWith(_folder, shader, "#include \"standard.glsl\"\n").string()}),
+         "no include of \"standard.glsl\" inside itself"},
+        {Arguments({"--content", ContentWith(_folder, shader, "#include \"../x.glsl\"\n").string()}),
+         "an include inside shaders/"},
+        {Arguments({"--content", ContentWith(_folder, shader, "").string()}), "shaders/standard.glsl: /: GLSL code"},
+        {Arguments({"--content", ContentWith(_folder, "fonts/default.json",
+                                             R"({"type": "Font", "file": "/etc/passwd"})").string()}),
+         "fonts/default.json: /file: a file inside the content folder"},
+    };
+    for (const Case& c : cases) {
+        const GameRun run = RunGame(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.reason << "\n" << run.output;
+        EXPECT_THAT(run.output, HasSubstr(c.reason));
+    }
+}
+
+TEST_F(Boot, ASecondGameOnTheSameProfileSaysItIsInUse) {
+    std::filesystem::create_directories(_folder / "profile");
+    // The lock another game would hold, taken the way the game takes it.
+    const int fd = open((_folder / "profile/profile.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    const GameRun second = RunGame(Arguments());
+    EXPECT_EQ(second.status, 2) << second.output;
+    EXPECT_THAT(second.output, HasSubstr("is in use by another game"));
+    EXPECT_FALSE(std::filesystem::exists(_folder / "profile/profile.db"));
+    close(fd);
+    const GameRun after = RunGame(Arguments());
+    EXPECT_EQ(after.status, 0) << after.output;
 }
 
 TEST_F(Boot, HelpAndVersionAnswerAndExit) {

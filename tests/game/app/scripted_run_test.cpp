@@ -151,10 +151,9 @@ TEST_F(ScriptedRun, ScreenshotsOfTheMenuTheSettingsAndTheQuitPrompt) {
                                "\nat 2.5s screenshot " + shot("settings.png") +
                                "\nat 3s key 27\nat 3.5s key 27"
                                "\nat 4s screenshot " + shot("quit.png") + "\nat 4.5s quit\n");
-    // The graphics driver unloads itself at exit with allocations the leak checker cannot name;
-    // the headless runs above check the game's own memory.
-    const GameRun run =
-        RunGame(Arguments(script, {"--scene", "Main", "--windowed", "270x480"}), {"LSAN_OPTIONS=detect_leaks=0"});
+    // Leaks are checked here too: the game keeps the graphics driver loaded in sanitizer builds,
+    // so the suppressions can name its allocations.
+    const GameRun run = RunGame(Arguments(script, {"--scene", "Main", "--windowed", "270x480"}));
     if (run.status == 1 && run.output.find("No window") != std::string::npos) GTEST_SKIP() << run.output;
     ASSERT_EQ(run.status, 0) << run.output;
     for (const char* name : {"menu.png", "settings.png", "quit.png"}) {
@@ -164,6 +163,19 @@ TEST_F(ScriptedRun, ScreenshotsOfTheMenuTheSettingsAndTheQuitPrompt) {
     }
     EXPECT_THAT(Trace(), HasSubstr("\"event\":\"SettingsWindow.RequestInputBlock\",\"args\":[\"false\"]"));
     EXPECT_THAT(Trace(), Not(HasSubstr("StagesController.StageFinished")));
+}
+
+TEST_F(ScriptedRun, AShaderThatDoesNotCompileStopsTheWindowedRunNamingIt) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const std::filesystem::path content = _temp.path / "content";
+    std::filesystem::copy(std::filesystem::path(WIRECITY_SOURCE_DIR) / "content", content,
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(content / "shaders/blit.glsl", std::ios::app) << "\nthis is not GLSL\n";
+    const GameRun run = RunGame({"--windowed", "270x480", "--frames", "5", "--profile",
+                                 (_temp.path / "profile").string(), "--content", content.string()});
+    if (run.status == 1 && run.output.find("No window") != std::string::npos) GTEST_SKIP() << run.output;
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("shaders/blit.glsl: /: GLSL that compiles"));
 }
 
 }  // namespace

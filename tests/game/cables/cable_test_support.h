@@ -50,6 +50,7 @@ public:
         c.Register(cableConfig);
         c.Register(pointsConfig);
         c.Register(inputConfig);
+        c.Register(resources().Load<TutorialConfig>("configs/tutorial"));
     }
 
     // A static slab whose top is at height y, on the named layer.

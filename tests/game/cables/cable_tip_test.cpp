@@ -200,6 +200,28 @@ TEST(CableTipAutoAttachOnStart, WaitsForItsSocketThenFliesInWithoutTheAttachedNo
     EXPECT_TRUE(tip.isAttaching());
 }
 
+TEST(CableTipAutoAttachOnStart, ATipGrabbedInItsFlightHomeAndPluggedByHandRaisesAttached) {
+    CableScene t(kStep);
+    t.Slab("Floor", "StageFloor");
+    engine::Node& root = t.scene().CreateNode("Segment");
+    AttachementPoint& socket = t.Socket("Socket", &root, {1.0f, 0.3f, 2.0f});
+    CableView& cable = t.Cable("short", &root, {0.0f, 0.2f, 0.0f});
+    CableTipView& tip = CableScene::TipEnd(cable);
+    tip.node().AddComponent<CableTipAutoAttachOnStart>([&](CableTipAutoAttachOnStart& a) { a.targetPoint = &socket; });
+    t.Step(10);
+    ASSERT_TRUE(tip.isAttaching());
+    TraceCapture trace;
+    // What the input controller does on a pick-up and on a release over the socket.
+    tip.EnableMovement();
+    t.Step(5);
+    tip.DisableMovement();
+    tip.SetSnapPoint(socket.GetConnectPosition(), socket.GetConnectRotation());
+    tip.AttachToPoint(&socket);
+    t.StepSeconds(0.6f);
+    EXPECT_TRUE(socket.IsAttached());
+    EXPECT_THAT(trace.Texts("CableTipView.Attached"), ElementsAre("CableTipView.Attached(Segment/Cable/TipEnd)"));
+}
+
 TEST(CableTipView, AnOverstretchedCablePopsOutOfItsSocket) {
     CableScene t(kStep);
     t.Slab("Floor", "StageFloor");

@@ -263,5 +263,32 @@ TEST(CableView, ASkinBeforeAnyColourPaintsBlackAndOneWithoutAMeshHidesOnlyTheTub
     EXPECT_FALSE(CableScene::TipEnd(cable).body()->isKinematic) << "physics goes on";
 }
 
+TEST(CableView, WithTheOldMixDebugSwitchDecorationsKeepALiveCopyOfTheMixtureWhileBothTipsSitOnSources) {
+    CableScene t;
+    t.store().SetInt("DEBUG_OLDMIXCOLOR", 1);
+    DecoratedSkins s(t, 2, "tube", true);
+    CableView& cable = t.Cable("tiny", nullptr, engine::Vec3(0.0f));
+    const char* sourceColours[] = {"Yellow", "Red"};
+    CableTipView* tips[] = {&CableScene::TipStart(cable), &CableScene::TipEnd(cable)};
+    for (int i = 0; i < 2; ++i) {
+        AttachementPoint& socket = t.Socket(std::string("Source") + sourceColours[i], nullptr, tips[i]->GetGrabPosition());
+        socket.node().parent()->AddComponent<ElectroColorSource>(
+            [&](ElectroColorSource& source) { source.output = t.colors->GetColorById(sourceColours[i]); });
+        t.Step();
+        CableTipView::MagnetingFinished.Raise(tips[i]->attachementPoint, &socket);
+    }
+    SkinsController::RequestSkinApply.Raise(0, &s.skin);
+    ASSERT_FALSE(cable.decorationMeshes().empty());
+    auto* connector = tips[0]->attachementPoint->assosiatedConnector;
+    for (const char* mix : {"Orange", "Green", "Orange"}) {
+        connector->ApplyColor(t.colors->GetColorById(mix));
+        const engine::Color expected = t.colors->GetColorById(mix)->GetMaterialForCableSkin(0)->GetColor("_Color");
+        for (engine::Renderer* r : cable.decorationMeshes()) EXPECT_EQ(r->sharedMaterial()->GetColor("_Color"), expected) << mix;
+        EXPECT_EQ(cable.cableMaterial()->GetColor("_Color"),
+                  t.colors->GetColorById("Red")->GetMaterialForCableSkin(0)->GetColor("_Color"));
+        t.Step();
+    }
+}
+
 }  // namespace
 }  // namespace wirecity

@@ -205,6 +205,27 @@ TEST_F(SwitchingSource, CyclesWhileFreeAndHoldsItsColourWhilePlugged) {
     EXPECT_EQ(trace.Texts("ElectroColorSourceSwitcher").size(), 1u);
 }
 
+TEST_F(SwitchingSource, ARingOfItsColoursShowsWhatItOffersWithTheCurrentOneLit) {
+    t.Step();
+    const auto& ring = switcher->ringLamps();
+    ASSERT_EQ(ring.size(), 3u);
+    auto lit = [&] {
+        std::vector<size_t> bright;
+        for (size_t i = 0; i < ring.size(); ++i) {
+            if (ring[i]->material().GetFloat("_Master", -1.0f) == 1.0f) bright.push_back(i);
+        }
+        return bright;
+    };
+    for (size_t i = 0; i < ring.size(); ++i) {
+        EXPECT_EQ(ring[i]->sharedMaterial()->GetColor("_Color"), switcher->colors[i]->output->GetColor("_Color")) << i;
+    }
+    EXPECT_EQ(lit(), std::vector<size_t>{0});
+    t.StepSeconds(t.colors->switchTime + 0.05f);
+    EXPECT_EQ(source->output, t.Color("Yellow"));
+    EXPECT_EQ(lit(), std::vector<size_t>{1});
+    EXPECT_LT(ring[0]->material().GetFloat("_Master"), 0.5f);
+}
+
 TEST_F(SwitchingSource, AfterUnpluggingMovesOnAtTheEndOfTheRunningPeriod) {
     const float period = t.colors->switchTime;
     t.Step();

@@ -1,11 +1,13 @@
 #include "game/flow/stages_controller.h"
 
+#include <limits>
 #include <memory>
 #include <set>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "game/flow/continue_button.h"
 #include "game/flow/reseting_controller.h"
 #include "game/flow/segments_config.h"
@@ -118,6 +120,50 @@ TEST(StagesController, AWinSavesTheNextStageAtOnceAndASecondResultIsIgnored) {
     EXPECT_THAT(trace.Texts("StagesController.RequestStageSpawn"),
                 ElementsAre("StagesController.RequestStageSpawn(7, stages/s7)",
                             "StagesController.RequestStageSpawn(8, stages/s8)"));
+}
+
+// Hears a result and reads what the store holds at that moment.
+struct SavedStageAtResult {
+    engine::KeyValueStore* store = nullptr;
+    std::vector<int> seen;
+    void OnStageFinished(int, bool) { seen.push_back(store->GetInt("Stage", -1)); }
+};
+
+TEST(StagesController, AWinIsSavedBeforeAnyoneHearsOfIt) {
+    StagesFixture f(10, 4);
+    f.Spawn();
+    f.scene.Step();
+    SavedStageAtResult listener{&f.scene.store(), {}};
+    StagesController::StageFinished.Subscribe<&SavedStageAtResult::OnStageFinished>(&listener);
+    SegmentsController::AllSegmentsFinished.Raise();
+    StagesController::StageFinished.Unsubscribe<&SavedStageAtResult::OnStageFinished>(&listener);
+    EXPECT_THAT(listener.seen, ElementsAre(5));
+}
+
+TEST(StagesController, TheSavedStageStopsAtItsLargestAndReadsBackWithinRange) {
+    const int top = std::numeric_limits<int>::max();
+    struct Case {
+        int saved;
+        int spawned;
+        int afterTwoWins;
+    } const cases[] = {{top - 1, top - 1, top}, {top, top, top}, {-5, 0, 2}};
+    for (const Case& c : cases) {
+        TraceCapture trace;
+        StagesFixture f(3, 0);
+        f.scene.store().SetInt("Stage", c.saved);
+        f.Spawn();
+        f.scene.Step();
+        for (int win = 0; win < 2; ++win) {
+            SegmentsController::AllSegmentsFinished.Raise();
+            ContinueButton::RequestNextStage.Raise();
+            f.scene.StepSeconds(0.3f);
+        }
+        EXPECT_EQ(f.scene.store().GetInt("Stage"), c.afterTwoWins) << c.saved;
+        const auto spawns = trace.Texts("StagesController.RequestStageSpawn");
+        ASSERT_FALSE(spawns.empty());
+        EXPECT_EQ(spawns.front().rfind("StagesController.RequestStageSpawn(" + std::to_string(c.spawned) + ",", 0), 0u)
+            << spawns.front();
+    }
 }
 
 TEST(StagesController, ALossKeepsTheStageAndASegmentRestartReopensTheResult) {
@@ -246,6 +292,27 @@ TEST(StagesController, SimpleLevelsStillCountWinsOneByOne) {
     SegmentsController::AllSegmentsFinished.Raise();
     EXPECT_EQ(f.scene.store().GetInt("Stage"), 6);
     EXPECT_EQ(controller.GetCurrentStageConfig()->resourcePath(), "stages/s1");
+}
+
+TEST(StagesController, ASavedStageBelowZeroStartsTheFirstStageWithAWarning) {
+    struct Case {
+        int saved;
+        bool simpleLevels;
+    };
+    const Case cases[] = {{-1, false}, {-7, true}, {std::numeric_limits<int>::min(), false},
+                          {std::numeric_limits<int>::min(), true}};
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        TraceCapture trace;
+        StagesFixture f(6);
+        f.scene.store().SetInt("Stage", c.saved);
+        if (c.simpleLevels) f.scene.store().SetString("DEBUG_SIMPLELEVELS", "");
+        auto& controller = f.Spawn();
+        f.scene.Step();
+        EXPECT_EQ(controller.currentStageId(), 0) << c.saved;
+        EXPECT_THAT(trace.Texts("StagesController.StageStarted"), ElementsAre("StagesController.StageStarted(0)"));
+        EXPECT_TRUE(log.Contains("saved Stage " + std::to_string(c.saved) + " is below 0")) << c.saved;
+    }
 }
 
 }  // namespace

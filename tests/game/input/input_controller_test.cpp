@@ -6,10 +6,16 @@
 
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "game/cables/attachement_points_controller.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
 #include "game/flow/reseting_controller.h"
 #include "game/input/input_controller.h"
+#include "game/ui/physical_button_controller.h"
+#include "game/ui/quit_game_window.h"
 #include "game/ui/settings_window.h"
+#include "game/ui/window.h"
 #include "tests/game/cables/cable_test_support.h"
 #include "tests/support/trace_capture.h"
 
@@ -311,6 +317,97 @@ TEST(InputController, BlockedInputAndCutCablesStopTheFingerUntilLetAgain) {
     SettingsWindow::RequestInputBlock.Raise(false);
     EXPECT_TRUE(b.input->canGrabCables());
     b.Lift();
+}
+
+// The two windows that stop the board: the settings, opened by its button, and the quit prompt,
+// opened by the back key.
+struct BlockingWindows {
+    explicit BlockingWindows(CableScene& t) : t(t) {
+        t.scene().CreateNode("Keys").AddComponent<PhysicalButtonController>(
+            [](PhysicalButtonController& c) { c.handledKeys = {27}; });
+        settings = &Make("Settings");
+        settings->node().AddComponent<SettingsWindow>();
+        quit = &Make("Quit");
+        quit->node().AddComponent<QuitGameWindow>([this](QuitGameWindow& q) { q.blockingPopUps = {settings}; });
+    }
+    Window& Make(const std::string& name) {
+        engine::Node& node = t.scene().CreateNode(name);
+        node.AddComponent<engine::RectTransform>();
+        node.AddComponent<engine::CanvasGroup>();
+        return node.AddComponent<Window>([](Window& w) { w.skipAnimation = true; });
+    }
+    void Open(bool backKey) {
+        if (!backKey) {
+            settings->Open();
+            return;
+        }
+        engine::Input::InjectKey(27, true);
+        t.Step();
+        engine::Input::InjectKey(27, false);
+    }
+    void Close(bool backKey) {
+        if (backKey) Open(true);
+        else settings->Close();
+        t.Step();
+    }
+    CableScene& t;
+    Window* settings = nullptr;
+    Window* quit = nullptr;
+};
+
+TEST(InputController, AWindowOpeningDuringADragLetsTheTipGoWhereItIsUnplugged) {
+    for (const bool backKey : {false, true}) {
+        CableScene t;
+        InputBoard b(t);
+        BlockingWindows windows(t);
+        CableTipView& tip = b.TipAt(0.0f, 0.0f);
+        AttachementPoint& socket = t.Socket("Socket", b.root, {1.5f, 0.3f, 1.5f});
+        b.Start();
+        TraceCapture trace;
+        b.Press(tip.GetGrabPosition());
+        b.Drag(tip.GetGrabPosition(), b.FloorBefore(socket), 20);
+        ASSERT_EQ(b.input->currentAttachementPoint(), &socket);
+        windows.Open(backKey);
+        EXPECT_EQ(b.input->controlledView(), nullptr) << backKey;
+        EXPECT_EQ(b.input->selectedView(), nullptr) << backKey;
+        EXPECT_FALSE(tip.body()->isKinematic) << backKey;
+        b.Move(b.FloorBefore(socket), 90);  // the finger rests over the socket behind the window
+        b.Lift();
+        t.StepSeconds(0.6f);
+        EXPECT_FALSE(socket.IsAttached()) << backKey;
+        EXPECT_THAT(trace.Texts("CableTipView.Attached"), IsEmpty()) << backKey;
+        auto texts = trace.Texts("InputController.Cable");
+        std::erase_if(texts, [](const std::string& text) { return text.find("TargetPosition") != std::string::npos; });
+        ASSERT_EQ(texts.size(), 4u) << backKey;
+        EXPECT_EQ(texts[2], "InputController.CableDeselected(Segment/Cable1/TipEnd)");
+        EXPECT_EQ(texts[3], "InputController.CableReleased(Segment/Cable1/TipEnd)");
+        windows.Close(backKey);
+        EXPECT_TRUE(b.input->canGrabCables()) << backKey;
+        b.Press(tip.GetGrabPosition());
+        EXPECT_EQ(b.input->selectedView(), &tip) << backKey;
+        b.Lift();
+    }
+}
+
+TEST(InputController, ATouchThatEndsWhileInputIsBlockedLeavesNoCableHighlighted) {
+    CableScene t;
+    InputBoard b(t);
+    CableTipView& first = b.TipAt(-1.0f, 0.0f);
+    CableTipView& second = b.TipAt(1.5f, 0.0f);
+    b.Start();
+    TraceCapture trace;
+    b.Press(first.GetGrabPosition());
+    ASSERT_EQ(b.input->selectedView(), &first);
+    SettingsWindow::RequestInputBlock.Raise(true);
+    b.Lift();
+    SettingsWindow::RequestInputBlock.Raise(false);
+    b.Press(second.GetGrabPosition());
+    b.Lift();
+    EXPECT_THAT(trace.Texts("InputController"), ElementsAre("InputController.CableSelected(Segment/Cable1/TipEnd)",
+                                                            "InputController.CableDeselected(Segment/Cable1/TipEnd)",
+                                                            "InputController.CableSelected(Segment/Cable2/TipEnd)",
+                                                            "InputController.CableDeselected(Segment/Cable2/TipEnd)"));
+    EXPECT_EQ(first.cable()->meshRenderer()->material().GetFloat("_Animate"), 0.0f);
 }
 
 }  // namespace

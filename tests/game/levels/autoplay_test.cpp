@@ -38,7 +38,7 @@ TEST(Autoplay, ABoardLeftUnfinishedByACableComingOutIsResetAndPlayedAgain) {
     TestScene t;
     PullOutOnPickUp pull;
     engine::Scene* current = nullptr;
-    Autoplay autoplay(true, std::nullopt, [] {}, [&] { return current; });
+    Autoplay autoplay(true, std::nullopt, [](int) {}, [&] { return current; });
     t.scenes().LoadNow("Main");
     current = &t.scene();
     const auto frame = [&] {

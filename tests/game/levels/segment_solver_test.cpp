@@ -19,6 +19,7 @@
 #include "game/economy/skins_config.h"
 #include "game/flow/segments_config.h"
 #include "game/input/input_config.h"
+#include "game/presentation/tutorial_3d_text.h"
 #include "tests/support/test_scene.h"
 
 namespace wirecity {
@@ -40,6 +41,7 @@ public:
         c.Register(resources().Load<SegmentsConfig>("configs/segments"));
         c.Register(resources().Load<AttachementPointsConfig>("configs/attachement_points"));
         c.Register(resources().Load<InputConfig>("configs/input"));
+        c.Register(resources().Load<TutorialConfig>("configs/tutorial"));
     }
 
     SegmentSolveReport Solve(engine::Node& root) const { return SegmentSolver(*cables, *colors).Solve(root); }

@@ -30,7 +30,7 @@ protected:
     const std::filesystem::path& _folder = _temp.path;
 };
 
-TEST_F(LocalPublisherSdkTest, ByDefaultNothingIsReadyAndNoRemoteValueArrives) {
+TEST_F(LocalPublisherSdkTest, ByDefaultNothingIsReadyAndTheFetchAnswersOnTheFirstFrameWithNoValue) {
     LocalPublisherSdk sdk(LocalPublisherSettings{}, _folder);
     int fetched = 0;
     struct Counter {
@@ -38,9 +38,13 @@ TEST_F(LocalPublisherSdkTest, ByDefaultNothingIsReadyAndNoRemoteValueArrives) {
         void On(bool) { ++*count; }
     } counter{&fetched};
     sdk.RemoteConfigFetched.Subscribe<&Counter::On>(&counter);
-    for (int i = 0; i < 600; ++i) sdk.Tick(1.0f / 60.0f);
-    EXPECT_EQ(fetched, 0);
     EXPECT_FALSE(sdk.IsRemoteConfigFetched());
+    sdk.Tick(1.0f / 60.0f);
+    EXPECT_EQ(fetched, 1);
+    EXPECT_TRUE(sdk.IsRemoteConfigFetched());
+    for (int i = 0; i < 600; ++i) sdk.Tick(1.0f / 60.0f);
+    EXPECT_EQ(fetched, 1);
+    EXPECT_EQ(sdk.GetRemoteString("FunnelB"), "");
     EXPECT_FALSE(sdk.IsRewardedVideoReady());
     EXPECT_FALSE(sdk.IsInterstitialReady());
     EXPECT_THROW(sdk.ShowInterstitial("between_stages", {}), PublisherSdkError);
@@ -106,7 +110,7 @@ TEST_F(LocalPublisherSdkTest, RewardedReadinessIsAnnouncedAtEveryChange) {
 
 TEST_F(LocalPublisherSdkTest, BadSettingsNameTheFileAndTheField) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* pointer;
     };
     const Case cases[] = {
@@ -114,19 +118,23 @@ TEST_F(LocalPublisherSdkTest, BadSettingsNameTheFileAndTheField) {
         {R"({"rewardedVideoRedy": true})", "/rewardedVideoRedy"},
         {R"({"remoteValues": {"A": 1}})", "/remoteValues/A"},
         {R"({"remoteValues": [1]})", "/remoteValues"},
-        {R"({"interstitialSeconds": 1,})", ""},
+        {R"({"interstitialSeconds": 1,})", "line 1, column 27"},
+        {R"({"interstitialSeconds": 1e400})", ""},
+        {R"({"interstitialSeconds": 1e308})", "/interstitialSeconds"},
+        {"// a comment is fine, the nesting is not\n{\"remoteValues\": " + std::string(100000, '[') + "}", "line 2, column 217"},
     };
     for (const Case& c : cases) {
         const auto file = Write(c.text);
         try {
             LocalPublisherSettings::Read(file);
-            ADD_FAILURE() << c.text;
+            ADD_FAILURE() << c.text.substr(0, 60);
         } catch (const engine::LoadError& e) {
-            EXPECT_EQ(e.file, file.string()) << c.text;
-            EXPECT_EQ(e.pointer, c.pointer) << c.text;
+            EXPECT_EQ(e.file, file.string()) << c.text.substr(0, 60);
+            EXPECT_EQ(e.pointer, c.pointer) << c.text.substr(0, 60);
         }
     }
     EXPECT_THROW(LocalPublisherSettings::Read(_folder / "missing.json"), engine::LoadError);
+    EXPECT_THROW(LocalPublisherSettings::Read(_folder), engine::LoadError);
 }
 
 TEST_F(LocalPublisherSdkTest, AnalyticsAreAppendedAsJsonLines) {
@@ -225,6 +233,14 @@ TEST_F(LocalPublisherSdkTest, ReadinessFromTheSettingsIsAnnouncedOnTheFirstFrame
         sdk.Tick(0.01f);
         EXPECT_EQ(recorder.changes, ready ? std::vector<bool>{true} : std::vector<bool>{}) << ready;
     }
+}
+
+TEST_F(LocalPublisherSdkTest, AnalyticsThatCannotBeWrittenSaySoOnce) {
+    engine::LogCapture log;
+    LocalPublisherSdk sdk(LocalPublisherSettings{}, _folder / "no such folder");
+    for (int stage = 0; stage < 3; ++stage) sdk.ReportMissionStarted(stage, {{"stage", stage}});
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("cannot append to"), std::string::npos) << log.lines[0];
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 // What shows inside and around a segment: tutorial texts, finish sparks, the reset's objects.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
 #include "engine/render/particle_system.h"
 #include "game/flow/reset_buttons.h"
 #include "game/flow/reseting_controller.h"
@@ -10,6 +15,8 @@
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"
 #include "game/presentation/tutorial_3d_text.h"
+#include "game/ui/translatable_label.h"
+#include "tests/game/colors/power_test_support.h"
 #include "tests/support/test_scene.h"
 
 namespace wirecity {
@@ -89,6 +96,55 @@ TEST(ResetingController, TakesTheObjectsOfEachSegmentAsItStarts) {
     ResetSegmentButton::ResetSegmentRequested.Raise();
     EXPECT_EQ(a.resets, 0);  // the earlier segment is left as it is
     EXPECT_EQ(b.resets, 1);
+}
+
+// The keys of the translation table.
+std::set<std::string> TranslationKeys() {
+    std::ifstream in(testing::ContentFolder() / "translations/table.csv");
+    std::set<std::string> keys;
+    for (std::string line; std::getline(in, line);) keys.insert(line.substr(0, line.find(';')));
+    return keys;
+}
+
+TEST(Tutorial3DText, TheFirstStagesTeachDraggingColoursMixingAndSwitchingInTheirFirstBoard) {
+    struct Case {
+        const char* segment;
+        int stage;
+        const char* code;
+    };
+    const Case cases[] = {{"segments/stage01_a", 0, "TUTORIAL_DRAG"},
+                          {"segments/stage02_a", 1, "TUTORIAL_COLORS"},
+                          {"segments/stage03_a", 2, "TUTORIAL_MIX"},
+                          {"segments/stage05_a", 4, "TUTORIAL_SWITCH"}};
+    const auto keys = TranslationKeys();
+    for (const Case& c : cases) {
+        testing::PowerScene scene;
+        engine::Node& root = scene.Instantiate(c.segment);
+        scene.Step();
+        auto* text = root.GetComponentInChildren<Tutorial3DText>(true);
+        ASSERT_NE(text, nullptr) << c.segment;
+        auto* label = text->GetComponent<Translatable3DLabel>();
+        ASSERT_NE(label, nullptr) << c.segment;
+        EXPECT_EQ(label->translationCode, c.code);
+        EXPECT_TRUE(keys.count(c.code)) << c.code;
+        EXPECT_FALSE(text->node().activeSelf());
+        StagesController::StageStarted.Raise(c.stage);
+        SegmentsController::SegmentStarted.Raise(root.GetComponent<SegmentView>(), 0);
+        scene.Step();
+        EXPECT_TRUE(text->node().activeSelf()) << c.segment;
+    }
+}
+
+TEST(SegmentFinishedParticles, EveryAuthoredBoardBurstsInItsColourWhenFinished) {
+    for (const auto& entry : std::filesystem::directory_iterator(testing::ContentFolder() / "segments")) {
+        const std::string path = "segments/" + entry.path().stem().string();
+        testing::PowerScene scene;
+        engine::Node& root = scene.Instantiate(path);
+        scene.Step();
+        auto* sparks = root.GetComponentInChildren<SegmentFinishedParticleSystemController>(true);
+        ASSERT_NE(sparks, nullptr) << path;
+        EXPECT_TRUE(sparks->useSegmentColor) << path;
+    }
 }
 
 }  // namespace

@@ -134,6 +134,16 @@ TEST(StageLabels, ShowTheStageNumbersWithTheirPrefixInTheCurrentLanguage) {
     EXPECT_EQ(coded.text, "Niveau 10");
 }
 
+TEST(StageLabels, TheLastStageNumberShowsAsTheLargestInsteadOfWrappingRound) {
+    LabelsFixture f;
+    engine::Label& next = f.Add("Next");
+    next.node().AddComponent<NextStageLabel>();
+    f.scene.Step();
+    StagesController::RequestStageSpawn.Raise(2147483646, nullptr);
+    StagesController::StageStarted.Raise(2147483646);
+    EXPECT_EQ(next.text, "2147483647");
+}
+
 TEST(StageLabels, TheResultReadsCompleteOrFailureAndOnlyALossAsksForARetry) {
     LabelsFixture f;
     engine::Label& result = f.Add("Result");

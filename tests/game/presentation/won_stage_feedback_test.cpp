@@ -41,7 +41,7 @@ TEST(WonStageFeedback, EveryMoveSoundsAndVibratesInOrderAndTheSignLightsUpOnTheB
         feedback.push_back(clip.resourcePath().substr(6));
     };
     engine::Scene* current = nullptr;
-    Autoplay autoplay(true, 1, [] {}, [&] { return current; });
+    Autoplay autoplay(true, 1, [](int) {}, [&] { return current; });
     t.scenes().LoadNow("Main");
     current = &t.scene();
     float wonAt = -1.0f;

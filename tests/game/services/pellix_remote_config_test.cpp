@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+
 #include "engine/core/log.h"
 #include "game/services/pellix_destroy_on_feature.h"
 #include "game/services/pellix_game_loader.h"
@@ -50,12 +53,12 @@ TEST(PellixRemoteConfigController, ReadsRemoteTextsAsSwitches) {
         const char* log;
     };
     const Case cases[] = {
-        {"", true, true, "Can't find firebase value for key K, returning default value (True)"},
+        {"", true, true, "Can't find remote value for key K, returning default value (True)"},
         {"  TRUE ", false, true, "Returning remote bool value : K , True"},
         {"false", true, false, "Returning remote bool value : K , False"},
         {"1", false, true, "Returning remote string value : K , 1"},
         {"0", true, false, "Returning remote string value : K , 0"},
-        {"yes", false, false, "Can't parse firebase value yes for key K, returning default value (False)"},
+        {"yes", false, false, "Can't parse remote value yes for key K, returning default value (False)"},
     };
     for (const Case& c : cases) {
         TestScene scene;
@@ -190,6 +193,19 @@ TEST(PellixRemoteVersionLabel, ShowsVersionAndStatesOrTheForcedGroup) {
     EXPECT_EQ(label.text(), "OVERRIDEN: v." + version + " - FunnelB");
     label.OnABTestGroupOverriden("");
     EXPECT_EQ(label.text(), "v." + version + " - 1.0.1");
+}
+
+TEST(PellixRemoteVersionLabel, ShowsItsTextOnTheLabelOfItsObject) {
+    TestScene scene;
+    PellixRemoteConfig config;
+    config.configurableFeatures = {{"A", true}, {"B", false}};
+    engine::Node& node = scene.scene().CreateNode("Version");
+    node.AddComponent<engine::RectTransform>();
+    auto& label = node.AddComponent<engine::Label>();
+    auto& version = node.AddComponent<PellixRemoteVersionLabel>([&](auto& l) { l.configFile = &config; });
+    EXPECT_EQ(label.text, "v." + std::string(WIRECITY_VERSION) + " - 1.0");
+    version.OnABTestGroupOverriden("FunnelB");
+    EXPECT_EQ(label.text, version.text());
 }
 
 }  // namespace

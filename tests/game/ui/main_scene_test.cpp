@@ -2,13 +2,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/app/script.h"
+#include "engine/render/camera.h"
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_system.h"
+#include "game/flow/segment_view.h"
 #include "game/flow/segments_controller.h"
 #include "game/ui/loading_window.h"
 #include "game/ui/translatable_label.h"
@@ -97,6 +102,30 @@ TEST_F(MainScene, AReturningPlayerSeesTheMenuAndItsStartButtonStartsTheStage) {
     EXPECT_FALSE(WindowAt("MainMenu").IsOpened());
 }
 
+TEST_F(MainScene, TheMenuPreviewsTheStagesFirstBoardAlsoAfterAWin) {
+    auto expectFirstBoard = [&](const char* when) {
+        ASSERT_TRUE(WindowAt("MainMenu").IsOpened()) << when;
+        float firstX = std::numeric_limits<float>::max();
+        for (engine::Component* c : scene.scene().components()) {
+            auto* segment = dynamic_cast<SegmentView*>(c);
+            if (segment && !segment->node().isDestroyPending()) firstX = std::min(firstX, segment->GetWorldPosition().x);
+        }
+        const engine::Camera* camera = engine::Camera::Main(scene.scene());
+        ASSERT_NE(camera, nullptr);
+        EXPECT_NEAR(camera->node().position().x, firstX, 1.5f) << when;
+    };
+    Load(1);  // two boards: the gap between them lies at the centre
+    scene.StepSeconds(0.5f);
+    expectFirstBoard("stage 2 in the menu");
+    ButtonAt("MainMenu/StartButton").Click();
+    scene.StepSeconds(0.5f);
+    SegmentsController::AllSegmentsFinished.Raise();
+    scene.StepSeconds(1.2f);
+    Tap("StageFinished/Card/Success/ContinueButton");
+    scene.StepSeconds(1.0f);
+    expectFirstBoard("stage 3 in the menu after winning stage 2");
+}
+
 TEST_F(MainScene, AWinShowsCompleteAndContinueAfterASecondLoadsTheNextStageUnderTheOverlay) {
     Load(0);
     scene.StepSeconds(0.5f);
@@ -142,8 +171,24 @@ TEST_F(MainScene, TheSettingsBlockTheBoardAndEscapeLeavesThemThenTogglesTheQuitP
     EXPECT_TRUE(WindowAt("Quit").IsOpened());
     Press(27);
     EXPECT_FALSE(WindowAt("Quit").IsOpened());
-    EXPECT_THAT(trace.Texts("SettingsWindow"), ElementsAre("SettingsWindow.RequestInputBlock(true)",
-                                                           "SettingsWindow.RequestInputBlock(false)"));
+    // The quit prompt stops the board as the settings do.
+    EXPECT_THAT(trace.Texts("SettingsWindow"),
+                ElementsAre("SettingsWindow.RequestInputBlock(true)", "SettingsWindow.RequestInputBlock(false)",
+                            "SettingsWindow.RequestInputBlock(true)", "SettingsWindow.RequestInputBlock(false)"));
+}
+
+TEST_F(MainScene, TheSettingsShowTheVersionAndSayWhenNoBrowserOpensAPage) {
+    Load(0);
+    scene.StepSeconds(0.5f);
+    Tap("Gameplay/SettingsButton");
+    scene.StepSeconds(0.3f);
+    EXPECT_EQ(TextAt("Settings/Card/Version").rfind("v." + std::string(WIRECITY_VERSION) + " - ", 0), 0u);
+    Tap("Settings/Card/TermsOfUse");
+    EXPECT_THAT(scene.device().openedUrls, ElementsAre("https://wirecity.example.org/terms"));
+    EXPECT_EQ(TextAt("Settings/Card/Notice"), "");
+    scene.device().hasBrowser = false;
+    Tap("Settings/Card/PrivacyPolicy");
+    EXPECT_EQ(TextAt("Settings/Card/Notice"), "NO BROWSER COULD OPEN THIS PAGE:\nhttps://wirecity.example.org/privacy");
 }
 
 TEST_F(MainScene, TheBoardTakesNoTouchWhileTheSettingsAreOpenNorOneMeantForAButton) {

@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "game/flow/reseting_controller.h"
 #include "game/flow/stages_controller.h"
@@ -357,6 +358,36 @@ TEST(PrivacySettingsManager, WaitsForTheSdkEvenPastAClosing) {
     p.scene.Step();
     EXPECT_FALSE(p.terms->node().activeSelf());
     EXPECT_TRUE(p.settings->node().activeSelf());
+}
+
+TEST(PrivacySettingsManager, RemovesOnlyItsOwnHandlersFromTheButtons) {
+    PrivacyScreen p(false);
+    Counter other;
+    p.terms->onClick.Subscribe<&Counter::Add>(&other);
+    p.window->Open();
+    p.terms->Click();
+    p.window->Close();
+    p.window->Open();
+    p.terms->Click();
+    EXPECT_EQ(other.count, 2);
+    EXPECT_EQ(p.scene.device().openedUrls.size(), 2u);
+}
+
+TEST(PrivacySettingsManager, APageNoBrowserOpensIsNamedOnScreenUntilTheNextOpening) {
+    PrivacyScreen p(false);
+    engine::Node& noticeNode = p.scene.scene().CreateNode("Notice", &p.window->node());
+    noticeNode.AddComponent<engine::RectTransform>();
+    auto& notice = noticeNode.AddComponent<engine::Label>();
+    p.window->node().GetComponent<PrivacySettingsManager>()->noticeLabel = &notice;
+    p.window->Open();
+    p.terms->Click();
+    EXPECT_EQ(notice.text, "") << "the browser opened it";
+    p.scene.device().hasBrowser = false;
+    p.policy->Click();
+    EXPECT_EQ(notice.text, "URL_NOT_OPENED\nhttps://example.org/privacy");
+    p.window->Close();
+    p.window->Open();
+    EXPECT_EQ(notice.text, "");
 }
 
 }  // namespace

@@ -1,0 +1,2 @@
+// @blend sideways
+void main() {}
