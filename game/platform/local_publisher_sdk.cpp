@@ -39,8 +39,9 @@ void ReadField(const nlohmann::json& doc, const std::string& file, const char* n
 
 nlohmann::ordered_json ToJson(const AnalyticsParameters& parameters) {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : parameters) {
-        std::visit([&](const auto& v) { out[key] = v; }, value);
+    for (const auto& parameter : parameters) {
+        const std::string& key = parameter.first;
+        std::visit([&](const auto& v) { out[key] = v; }, parameter.second);
     }
     return out;
 }
