@@ -10,7 +10,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import content_json
 
 C = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "content")
-CABLE_SKINS = 2
+CABLE_SKINS = 6
 PIECE_NODES = 10
 PIECE_SPACING = 0.3
 
@@ -65,7 +65,7 @@ for skin in range(CABLE_SKINS):
                          "components": comps})
     children.append({"name": "Tube", "layer": "Cable", "components": [{"type": "SkinnedMeshRenderer", "fields": {
         "bones": ["../" + n for n in names], "radius": 0.07, "sides": 10, "smoothing": 3,
-        "sharedMaterials": ["materials/colors/black/cable_%d" % skin]}}]})
+        "sharedMaterials": ["materials/colors/black/cable_%d" % min(skin, 1)]}}]})  # skins past 1 share the default body
     out("prefabs/obstacles/damaged_cable_%d" % skin, {"components": [{"type": "DamagedCable", "fields": {
         "jointTransforms": names, "joints": names[:-1]}}], "children": children})
 

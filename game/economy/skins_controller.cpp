@@ -1,6 +1,7 @@
 #include "game/economy/skins_controller.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/scene/container.h"
@@ -9,6 +10,7 @@
 #include "game/economy/skins_config.h"
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_controller.h"
+#include "game/ui/skins_window.h"
 
 namespace wirecity {
 
@@ -35,12 +37,28 @@ void SkinsController::Awake() {
     for (Kind* kind : {&_cable, &_powerBox}) {
         kind->currentId = _store->GetInt(kind->selectedKey, 0);
         kind->unlockedAmount = _store->GetInt(kind->unlockedKey, 1);
+        // A saved count outside 1..(skins of the kind) reads as the nearest sound count; the
+        // key keeps its value until the next purchase writes it.
+        const int most = std::max(static_cast<int>(kind->unlockOrder->size()), 1);
+        const int sound = std::clamp(kind->unlockedAmount, 1, most);
+        if (sound != kind->unlockedAmount) {
+            engine::Log::Warning(std::string("SkinsController: the saved \"") + kind->unlockedKey + "\" is " +
+                                 std::to_string(kind->unlockedAmount) + ", outside 1.." + std::to_string(most) +
+                                 "; reading it as " + std::to_string(sound));
+            kind->unlockedAmount = sound;
+        }
     }
     SegmentsController::SegmentsSpawned.Subscribe<&SkinsController::OnSegmentsSpawned>(this);
+    SkinUnlockButton::SkinPurchaseRequested.Subscribe<&SkinsController::OnSkinPurchaseRequested>(this);
+    SkinWidget::SkinSelectRequested.Subscribe<&SkinsController::OnSkinSelectRequested>(this);
+    SkinUnlockedWindow::RequestImmidientSkinSelect.Subscribe<&SkinsController::OnSkinSelectRequested>(this);
 }
 
 void SkinsController::OnDestroy() {
     SegmentsController::SegmentsSpawned.Unsubscribe<&SkinsController::OnSegmentsSpawned>(this);
+    SkinUnlockButton::SkinPurchaseRequested.Unsubscribe<&SkinsController::OnSkinPurchaseRequested>(this);
+    SkinWidget::SkinSelectRequested.Unsubscribe<&SkinsController::OnSkinSelectRequested>(this);
+    SkinUnlockedWindow::RequestImmidientSkinSelect.Unsubscribe<&SkinsController::OnSkinSelectRequested>(this);
 }
 
 void SkinsController::Start() {
@@ -88,7 +106,14 @@ void SkinsController::Refresh(Kind& kind) {
         }
     }
     SkinConfig* selected = FindSkin(kind, kind.currentId);
-    if (selected && !selected->IsUnlocked()) kind.currentId = 0;  // the saved key keeps its value
+    if (selected && !selected->IsUnlocked()) {
+        if (!kind.warnedLockedSelection) {
+            engine::Log::Warning(std::string("SkinsController: the selected skin ") + std::to_string(kind.currentId) +
+                                 " of \"" + kind.selectedKey + "\" is not owned; using skin 0");
+            kind.warnedLockedSelection = true;
+        }
+        kind.currentId = 0;  // the saved key keeps its value
+    }
     if (SkinConfig* current = FindSkin(kind, kind.currentId)) kind.current = current;
     SkinCostChanged.Raise(PriceOf(kind), kind.type);
 }

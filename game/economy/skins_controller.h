@@ -54,6 +54,7 @@ private:
         int currentId = 0;
         SkinConfig* current = nullptr;
         int unlockedAmount = 1;
+        bool warnedLockedSelection = false;
     };
 
     void OnSegmentsSpawned(const std::vector<SegmentView*>& segments);

@@ -25,6 +25,15 @@ if ! diff "$source_dir/content/scenes/main.json" "$work/content/scenes/main.json
   status=1
 fi
 
+# The skin catalogue beyond the first two skins of each kind, and the catalogue's lists.
+python3 "$work/scripts/make_skins" >/dev/null
+for part in skins prefabs/power_boxes materials/skins configs/skins.json; do
+  if ! diff -r "$source_dir/content/$part" "$work/content/$part"; then
+    echo "scripts/make_skins does not reproduce content/$part"
+    status=1
+  fi
+done
+
 # The obstacles: their settings, templates and materials, and the stages that bring them in.
 python3 "$work/scripts/make_obstacle_templates.py" >/dev/null
 python3 "$work/scripts/make_obstacle_stages.py" >/dev/null

@@ -38,7 +38,9 @@ TEST(CommandLine, ProgramOptionsAreCheckedKeptAsTextAndListedInTheHelp) {
         const Options& o = std::get<Options>(parsed);
         EXPECT_EQ(o.Has("--fast"), c.fast);
         EXPECT_EQ(o.Has("--laps"), c.laps != nullptr);
-        if (c.laps) EXPECT_EQ(o.extra.at("--laps"), c.laps);
+        if (c.laps) {
+            EXPECT_EQ(o.extra.at("--laps"), c.laps);
+        }
     }
     // Without the program's options the engine knows none of them.
     EXPECT_TRUE(std::holds_alternative<CommandLineError>(ParseCommandLine({"--fast"})));

@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "game/economy/skins_config.h"
+#include "game/ui/skins_window.h"
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_controller.h"
 #include "tests/support/test_scene.h"
@@ -137,6 +139,46 @@ TEST_F(SkinsControllerTest, NewSegmentsTakeTheSelectedLooks) {
     SegmentsController::SegmentsSpawned.Raise({});
     EXPECT_THAT(Trace(), ElementsAre("SkinsController.RequestSkinApply(0, configs/skins/cable_0)",
                                      "SkinsController.RequestSkinApply(0, configs/skins/power_box_0)"));
+}
+
+TEST_F(SkinsControllerTest, SavedCountsAndSelectionsOutOfRangeAreReadSoundlyAndLogged) {
+    struct Case {
+        int savedCount;
+        int savedSelection;
+        int count;
+        int selection;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {-2, 0, 1, 0, "\"UnlockedCableSkins\" is -2, outside 1..4; reading it as 1"},
+        {0, 0, 1, 0, "\"UnlockedCableSkins\" is 0"},
+        {99, 2, 4, 2, "\"UnlockedCableSkins\" is 99, outside 1..4; reading it as 4"},
+        {2, 1, 2, 0, "the selected skin 1 of \"SelectedCableSkin\" is not owned; using skin 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        engine::LogCapture log;
+        t.store().SetInt("UnlockedCableSkins", c.savedCount);
+        t.store().SetInt("SelectedCableSkin", c.savedSelection);
+        SkinsController& skins = Start();
+        EXPECT_EQ(skins.unlockedCableSkinsAmount(), c.count);
+        EXPECT_EQ(skins.currentCableSkinId(), c.selection);
+        EXPECT_TRUE(log.Contains(c.logged));
+        EXPECT_EQ(t.store().GetInt("UnlockedCableSkins"), c.savedCount) << "the store is not rewritten by reading";
+        t.scene().Destroy(skins.node());
+        t.Step();
+    }
+}
+
+TEST_F(SkinsControllerTest, TheScreensRequestsBuyAndSelectThroughTheirEvents) {
+    SkinsController& skins = Start();
+    SkinUnlockButton::SkinPurchaseRequested.Raise(SkinType::Cable);
+    EXPECT_EQ(skins.unlockedCableSkinsAmount(), 2);
+    EXPECT_EQ(skins.currentCableSkinId(), 0) << "buying never selects";
+    SkinUnlockedWindow::RequestImmidientSkinSelect.Raise(3, SkinType::Cable);
+    EXPECT_EQ(skins.currentCableSkinId(), 3);
+    SkinWidget::SkinSelectRequested.Raise(0, SkinType::Cable);
+    EXPECT_EQ(t.store().GetInt("SelectedCableSkin"), 0);
 }
 
 }  // namespace
