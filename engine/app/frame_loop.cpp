@@ -8,7 +8,7 @@ namespace engine {
 
 void FrameLoop::Tick(float realSeconds) {
     Time::unscaledDeltaTime = realSeconds;
-    Time::deltaTime = realSeconds * Time::timeScale;
+    Time::deltaTime = Time::paused ? 0.0f : realSeconds * Time::timeScale;
     Time::time += Time::deltaTime;
     Time::frameCount += 1;
 

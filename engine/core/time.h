@@ -9,6 +9,7 @@ struct Time {
     static inline float time = 0.0f;               // scaled game time since start
     static inline float fixedDeltaTime = 0.02f;    // physics step
     static inline float timeScale = 1.0f;
+    static inline bool paused = false;  // game time stands still; real time runs on
     static inline int frameCount = 0;
     static inline int targetFrameRate = 60;
 
@@ -16,6 +17,7 @@ struct Time {
         deltaTime = unscaledDeltaTime = time = 0.0f;
         fixedDeltaTime = 0.02f;
         timeScale = 1.0f;
+        paused = false;
         frameCount = 0;
         targetFrameRate = 60;
     }

@@ -1,11 +1,19 @@
 #include "game/platform/local_publisher_sdk.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <iterator>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/data/json_field_reader.h"
 #include "engine/data/json_text.h"
 #include "engine/data/load_error.h"
@@ -29,8 +37,8 @@ void ReadField(const nlohmann::json& doc, const std::string& file, const char* n
     }
 }
 
-nlohmann::json ToJson(const AnalyticsParameters& parameters) {
-    nlohmann::json out = nlohmann::json::object();
+nlohmann::ordered_json ToJson(const AnalyticsParameters& parameters) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     for (const auto& parameter : parameters) {
         const std::string& key = parameter.first;
         std::visit([&](const auto& v) { out[key] = v; }, parameter.second);
@@ -85,22 +93,30 @@ LocalPublisherSettings LocalPublisherSettings::Read(const std::filesystem::path&
 LocalPublisherSdk::LocalPublisherSdk(LocalPublisherSettings settings, const std::filesystem::path& profileFolder)
     : _settings(std::move(settings)), _analyticsFile(profileFolder / "analytics.jsonl") {}
 
+LocalPublisherSdk::~LocalPublisherSdk() {
+    if (_analyticsFd >= 0) ::close(_analyticsFd);
+    if (_advert) engine::Time::paused = false;
+}
+
 bool LocalPublisherSdk::IsRewardedVideoReady() const { return _settings.rewardedVideoReady && !_advert; }
 
 bool LocalPublisherSdk::IsInterstitialReady() const { return _settings.interstitialReady && !_advert; }
 
-void LocalPublisherSdk::Begin(Advert advert, std::string_view location) {
+void LocalPublisherSdk::Begin(Advert advert) {
     engine::Log::Info(std::string("PublisherSdk: showing house ") + (advert.rewarded ? "rewarded video" : "interstitial") +
-              " at " + std::string(location));
+              " at " + advert.location);
     const bool rewardedWasReady = IsRewardedVideoReady();
     _advert = std::move(advert);
+    engine::Time::paused = true;  // the advert takes the screen, as on a phone
     PauseGameAudioRequested.Raise(true);
     RaiseRewardedReadinessChange(rewardedWasReady);
 }
 
 void LocalPublisherSdk::RaiseRewardedReadinessChange(bool wasReady) {
     const bool ready = IsRewardedVideoReady();
-    if (ready != wasReady) RewardedVideoAvailabilityChanged.Raise(ready);
+    if (ready == wasReady) return;
+    _readinessAnnounced = true;
+    RewardedVideoAvailabilityChanged.Raise(ready);
 }
 
 void LocalPublisherSdk::ShowRewardedVideo(std::string_view location, std::function<void(bool)> onClosed) {
@@ -108,12 +124,14 @@ void LocalPublisherSdk::ShowRewardedVideo(std::string_view location, std::functi
         if (onClosed) onClosed(false);
         return;
     }
-    Begin(Advert{true, _settings.rewardedVideoSeconds, std::move(onClosed), {}}, location);
+    const float length = _settings.rewardedVideoSeconds;
+    Begin(Advert{true, length, length, std::string(location), std::move(onClosed), {}});
 }
 
 void LocalPublisherSdk::ShowInterstitial(std::string_view location, std::function<void()> onClosed) {
     if (!IsInterstitialReady()) throw PublisherSdkError{"no interstitial is ready for " + std::string(location)};
-    Begin(Advert{false, _settings.interstitialSeconds, {}, std::move(onClosed)}, location);
+    const float length = _settings.interstitialSeconds;
+    Begin(Advert{false, length, length, std::string(location), {}, std::move(onClosed)});
 }
 
 void LocalPublisherSdk::Tick(float unscaledSeconds) {
@@ -123,17 +141,41 @@ void LocalPublisherSdk::Tick(float unscaledSeconds) {
         _remoteFetched = true;
         RemoteConfigFetched.Raise(true);
     }
+    // Screens that offer videos learn on the first frame that one is ready from the start.
+    if (!_readinessAnnounced) {
+        _readinessAnnounced = true;
+        if (IsRewardedVideoReady()) RewardedVideoAvailabilityChanged.Raise(true);
+    }
     if (_advert) {
         _advert->remaining -= unscaledSeconds;
-        if (_advert->remaining <= 0.0f) {
-            Advert finished = std::move(*_advert);
-            _advert.reset();
-            PauseGameAudioRequested.Raise(false);
-            RaiseRewardedReadinessChange(false);
-            if (finished.rewarded && finished.onRewardedClosed) finished.onRewardedClosed(true);
-            if (!finished.rewarded && finished.onInterstitialClosed) finished.onInterstitialClosed();
-        }
+        if (_advert->remaining <= 0.0f) Finish(true);
     }
+}
+
+void LocalPublisherSdk::Finish(bool earned) {
+    Advert finished = std::move(*_advert);
+    _advert.reset();
+    engine::Time::paused = false;
+    engine::Log::Info(std::string("PublisherSdk: house ") + (finished.rewarded ? "rewarded video" : "interstitial") +
+                      " at " + finished.location + (earned ? " ran to its end" : " closed early"));
+    PauseGameAudioRequested.Raise(false);
+    RaiseRewardedReadinessChange(false);
+    if (finished.rewarded && finished.onRewardedClosed) finished.onRewardedClosed(earned);
+    if (!finished.rewarded && finished.onInterstitialClosed) finished.onInterstitialClosed();
+}
+
+std::optional<LocalPublisherSdk::AdvertOnShow> LocalPublisherSdk::advertOnShow() const {
+    if (!_advert) return std::nullopt;
+    return AdvertOnShow{_advert->rewarded, _advert->location, _advert->length, std::max(_advert->remaining, 0.0f)};
+}
+
+void LocalPublisherSdk::CloseAdvert() {
+    if (_advert) Finish(_advert->remaining <= 0.0f);
+}
+
+void LocalPublisherSdk::ShowBanner() {
+    if (!_bannerShown) engine::Log::Info("PublisherSdk: banner shown");
+    _bannerShown = true;
 }
 
 std::string LocalPublisherSdk::GetRemoteString(std::string_view key) const {
@@ -144,15 +186,41 @@ std::string LocalPublisherSdk::GetRemoteString(std::string_view key) const {
 
 void LocalPublisherSdk::Report(std::string_view kind, std::string_view name, const AnalyticsParameters& parameters,
                                std::optional<int> missionNumber) {
-    nlohmann::json line = {{"time", _clock}, {"kind", kind}, {"name", name}, {"parameters", ToJson(parameters)}};
+    const double seconds = std::round(static_cast<double>(_clock) * 1000.0) / 1000.0;  // to the millisecond
+    nlohmann::ordered_json line = {{"time", seconds}, {"kind", kind}};
+    if (!name.empty()) line["name"] = name;
     if (missionNumber) line["mission"] = *missionNumber;
-    std::ofstream out(_analyticsFile, std::ios::app);
-    if (!out) {
-        if (!_analyticsFailureReported) engine::Log::Warning("PublisherSdk: cannot append to " + _analyticsFile.string());
-        _analyticsFailureReported = true;
+    line["parameters"] = ToJson(parameters);
+    AppendLine(line.dump() + '\n');
+}
+
+void LocalPublisherSdk::AppendLine(const std::string& line) {
+    if (_analyticsFd < 0) {
+        _analyticsFd = ::open(_analyticsFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (_analyticsFd < 0) {
+            if (!_analyticsFailed) {
+                engine::Log::Warning("PublisherSdk: cannot append to " + _analyticsFile.string() + " (" + std::strerror(errno) +
+                                     "); analytics reports are dropped until it can be written");
+            }
+            _analyticsFailed = true;
+            return;
+        }
+    }
+    // One write of the whole line: with O_APPEND it lands whole or not at all, and fdatasync
+    // puts it on the disk before the game goes on.
+    const ssize_t written = ::write(_analyticsFd, line.data(), line.size());
+    if (written != static_cast<ssize_t>(line.size()) || ::fdatasync(_analyticsFd) != 0) {
+        if (!_analyticsFailed) {
+            engine::Log::Warning("PublisherSdk: cannot append to " + _analyticsFile.string() + " (" +
+                                 std::strerror(errno) + "); analytics reports are dropped until it can be written");
+        }
+        _analyticsFailed = true;
+        ::close(_analyticsFd);
+        _analyticsFd = -1;
         return;
     }
-    out << line.dump() << '\n';
+    if (_analyticsFailed) engine::Log::Info("PublisherSdk: analytics reports are written again to " + _analyticsFile.string());
+    _analyticsFailed = false;
 }
 
 void LocalPublisherSdk::LogAnalyticsEvent(int, std::string_view eventName, const AnalyticsParameters& parameters,
@@ -172,7 +240,16 @@ void LocalPublisherSdk::ReportMissionFailed(const AnalyticsParameters& parameter
     Report("missionFailed", "", parameters);
 }
 
-void LocalPublisherSdk::ShowRateUsPopup() { engine::Log::Info("PublisherSdk: rate-us prompt offered"); }
+void LocalPublisherSdk::ShowRateUsPopup() {
+    engine::Log::Info("PublisherSdk: rate-us prompt offered");
+    _ratePromptOpen = true;
+}
+
+void LocalPublisherSdk::CloseRatePrompt(bool rated) {
+    if (!_ratePromptOpen) return;
+    _ratePromptOpen = false;
+    engine::Log::Info(rated ? "PublisherSdk: rate-us prompt answered: rate" : "PublisherSdk: rate-us prompt answered: later");
+}
 
 void LocalPublisherSdk::OpenPrivacySettings() { engine::Log::Info("PublisherSdk: privacy settings opened"); }
 

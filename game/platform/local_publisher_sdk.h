@@ -30,12 +30,15 @@ struct LocalPublisherSettings {
 class LocalPublisherSdk final : public PublisherSdk {
 public:
     LocalPublisherSdk(LocalPublisherSettings settings, const std::filesystem::path& profileFolder);
+    ~LocalPublisherSdk() override;
+    LocalPublisherSdk(const LocalPublisherSdk&) = delete;
+    LocalPublisherSdk& operator=(const LocalPublisherSdk&) = delete;
 
     bool IsRewardedVideoReady() const override;
     void ShowRewardedVideo(std::string_view location, std::function<void(bool)> onClosed) override;
     bool IsInterstitialReady() const override;
     void ShowInterstitial(std::string_view location, std::function<void()> onClosed) override;
-    void ShowBanner() override {}
+    void ShowBanner() override;
 
     void LogAnalyticsEvent(int backendMask, std::string_view eventName, const AnalyticsParameters& parameters,
                            bool timed, bool internal) override;
@@ -54,29 +57,52 @@ public:
 
     void Tick(float unscaledSeconds) override;
 
-    // The advert on show, if any, and the seconds it has left.
+    // What the house advert screen draws: the advert on show, if any.
+    struct AdvertOnShow {
+        bool rewarded = false;
+        std::string location;
+        float length = 0.0f;     // seconds
+        float remaining = 0.0f;  // seconds left
+    };
     bool isShowingAdvert() const { return _advert.has_value(); }
+    std::optional<AdvertOnShow> advertOnShow() const;
+    // The player closes the advert: a rewarded video closed before its end earns nothing.
+    void CloseAdvert();
+    bool isBannerShown() const { return _bannerShown; }
+    bool isRatePromptOpen() const { return _ratePromptOpen; }
+    // The player answers the rating prompt.
+    void CloseRatePrompt(bool rated);
 
 private:
     struct Advert {
         bool rewarded = false;
         float remaining = 0.0f;
+        float length = 0.0f;
+        std::string location;
         std::function<void(bool)> onRewardedClosed;
         std::function<void()> onInterstitialClosed;
     };
 
     void Report(std::string_view kind, std::string_view name, const AnalyticsParameters& parameters,
                 std::optional<int> missionNumber = std::nullopt);
-    void Begin(Advert advert, std::string_view location);
+    void Begin(Advert advert);
+    // Ends the advert on show; earned says whether a rewarded one ran to its end.
+    void Finish(bool earned);
+    // Appends one line with a single write, so a crash never leaves half a line behind.
+    void AppendLine(const std::string& line);
     // Raises RewardedVideoAvailabilityChanged when readiness differs from wasReady.
     void RaiseRewardedReadinessChange(bool wasReady);
 
     LocalPublisherSettings _settings;
     std::filesystem::path _analyticsFile;
-    bool _analyticsFailureReported = false;  // a profile that cannot be written says so once
+    int _analyticsFd = -1;
+    bool _analyticsFailed = false;  // logged once; the next report tries again
     float _clock = 0.0f;
     bool _remoteFetched = false;
     std::optional<Advert> _advert;
+    bool _readinessAnnounced = false;
+    bool _bannerShown = false;
+    bool _ratePromptOpen = false;
 };
 
 }  // namespace wirecity

@@ -1,9 +1,10 @@
 #pragma once
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "game/flow/events/event.h"
 
@@ -11,7 +12,8 @@ namespace wirecity {
 
 // A value of an analytics parameter map.
 using AnalyticsValue = std::variant<int, bool, std::string>;
-using AnalyticsParameters = std::map<std::string, AnalyticsValue, std::less<>>;
+// Parameters in the order they are reported, as the publisher's dashboards list them.
+using AnalyticsParameters = std::vector<std::pair<std::string, AnalyticsValue>>;
 
 // The one door to the publisher's adverts, analytics, remote values and consent screens.
 // Called on the frame thread; callbacks and events arrive on the frame thread.

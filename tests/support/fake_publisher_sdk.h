@@ -26,6 +26,8 @@ public:
     bool offerPrivacySettings = false;
     bool sdkReady = true;
     int privacySettingsOpened = 0;
+    int bannersShown = 0;
+    int ratePrompts = 0;
 
     std::vector<Report> reports;
     std::vector<std::string> shownAdverts;       // locations, in order
@@ -60,7 +62,7 @@ public:
         shownAdverts.emplace_back(location);
         openInterstitial = std::move(onClosed);
     }
-    void ShowBanner() override {}
+    void ShowBanner() override { ++bannersShown; }
     void LogAnalyticsEvent(int, std::string_view eventName, const AnalyticsParameters& parameters, bool,
                            bool) override {
         reports.push_back({"event", std::string(eventName), parameters});
@@ -81,7 +83,7 @@ public:
         return it == remoteValues.end() ? std::string() : it->second;
     }
     bool ConsumeBackPress() override { return consumesBackPress; }
-    void ShowRateUsPopup() override {}
+    void ShowRateUsPopup() override { ++ratePrompts; }
     bool IsSdkReady() const override { return sdkReady; }
     bool ShouldOfferPrivacySettings() const override { return offerPrivacySettings; }
     void OpenPrivacySettings() override { ++privacySettingsOpened; }

@@ -25,9 +25,22 @@ void Compose(engine::Application& app) {
         throw engine::LoadError(options.traceEvents.string(), "", "a trace file that can be written");
     }
     LocalPublisherSettings settings;
-    if (!options.settings.empty()) settings = LocalPublisherSettings::Read(options.settings);
+    if (!options.settings.empty()) {
+        // A file that is not there is a wrong argument; one that reads but is broken leaves the
+        // publisher services at their defaults, and the game plays on.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(options.settings, ec)) {
+            throw engine::LoadError(options.settings.string(), "", "a readable settings file");
+        }
+        try {
+            settings = LocalPublisherSettings::Read(options.settings);
+        } catch (const engine::LoadError& e) {
+            engine::Log::Error(std::string("PublisherSdk: settings not used, nothing is ready: ") + e.what());
+        }
+    }
     auto& sdk = app.Own(std::make_unique<LocalPublisherSdk>(std::move(settings), app.profileFolder()));
     app.container().Register<PublisherSdk>(sdk);
+    app.container().Register<LocalPublisherSdk>(sdk);
     app.onFrame.push_back([&sdk](float seconds) { sdk.Tick(seconds); });
     auto& haptics = app.Own(std::make_unique<SdlHaptics>());
     if (!options.headless) haptics.Open();

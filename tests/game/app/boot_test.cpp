@@ -106,18 +106,36 @@ TEST_F(Boot, BadArgumentsAndBrokenContentExitWithTwoAndSayWhy) {
     };
     std::filesystem::create_directories(_folder / "content/scenes");
     std::ofstream(_folder / "content/scenes/loader.json") << R"({"name": "Loader", "components": [{"type": "Nope"}]})";
-    std::ofstream(_folder / "settings.json") << R"({"rewardedVideoReady": 3})";
     const Case cases[] = {
         {{"--frames", "many"}, "--frames"},
         {{"--no-such-option"}, "--no-such-option"},
         {Arguments({"--content", (_folder / "content").string()}), "loader.json"},
         {Arguments({"--content", (_folder / "missing").string()}), "missing"},
-        {Arguments({"--settings", (_folder / "settings.json").string()}), "/rewardedVideoReady"},
+        {Arguments({"--settings", (_folder / "no_settings.json").string()}), "no_settings.json"},
     };
     for (const Case& c : cases) {
         const GameRun run = RunGame(c.arguments);
         EXPECT_EQ(run.status, 2) << c.reason << "\n" << run.output;
         EXPECT_THAT(run.output, HasSubstr(c.reason));
+    }
+}
+
+TEST_F(Boot, BrokenPublisherSettingsAreLoggedAndTheGamePlaysOnWithNothingReady) {
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {R"({"rewardedVideoReady": 3})", "settings.json: /rewardedVideoReady: true or false"},
+        {R"({"interstitialSeconds": 1e400})", "settings.json: /: valid JSON (number overflow"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(_folder / "settings.json", std::ios::trunc) << c.text;
+        const GameRun run = RunGame(Arguments({"--settings", (_folder / "settings.json").string()}));
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_THAT(run.output, HasSubstr("PublisherSdk: settings not used, nothing is ready: "));
+        EXPECT_THAT(run.output, HasSubstr(c.reason));
+        EXPECT_THAT(ReadBytes(_folder / "t.jsonl"), HasSubstr("StagesController.StageStarted"));
     }
 }
 
@@ -144,12 +162,10 @@ TEST_F(Boot, FaultsThatOnceCrashedOrPlayedOnExitWithTwoNamingTheFile) {
         std::string reason;
     };
     std::filesystem::create_directories(_folder / "a folder");
-    std::ofstream(_folder / "huge.json") << R"({"interstitialSeconds": 1e400})";
     const std::string shader = "shaders/standard.glsl";
     const Case cases[] = {
         {Arguments({"--content", (_folder / std::string(300, 'c')).string()}), "a content folder"},
         {Arguments({"--script", (_folder / "a folder").string()}), "a script file that can be read"},
-        {Arguments({"--settings", (_folder / "huge.json").string()}), "huge.json"},
         {Arguments({"--content", ContentWith(_folder, "stages/stage01.json",
                                              R"({"type": "StageConfig", "segmentPaths": ["/etc/passwd"]})").string()}),
          "stages/stage01.json: /segmentPaths/0: a segment template inside the content folder"},

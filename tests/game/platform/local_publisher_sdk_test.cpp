@@ -1,6 +1,7 @@
 #include "game/platform/local_publisher_sdk.h"
 
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/data/load_error.h"
 #include "tests/support/temp_folder.h"
 
@@ -154,6 +156,83 @@ TEST_F(LocalPublisherSdkTest, AnalyticsAreAppendedAsJsonLines) {
     EXPECT_EQ(lines[1]["name"], "skin_unlocked");
     EXPECT_EQ(lines[1]["parameters"]["skin"], "Cable_2");
     EXPECT_EQ(lines[2]["kind"], "missionCompleted");
+}
+
+TEST_F(LocalPublisherSdkTest, ParametersKeepTheirOrderAndEveryLineIsWhole) {
+    LocalPublisherSdk sdk(LocalPublisherSettings{}, _folder);
+    sdk.LogAnalyticsEvent(4, "rvLocation", {{"userLevel", 2}, {"missionType", std::string("Levels")}, {"rvAvailable", true}},
+                          false, false);
+    sdk.ReportMissionStarted(2, {{"userLevel", 2}, {"neonID", std::string("Bar")}, {"segmentID", 1}});
+    std::ifstream in(_folder / "analytics.jsonl", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(R"("name":"rvLocation","parameters":{"userLevel":2,"missionType":"Levels","rvAvailable":true}})"),
+              std::string::npos) << text;
+    EXPECT_NE(text.find(R"("kind":"missionStarted","mission":2,"parameters":{"userLevel":2,"neonID":"Bar","segmentID":1}})"),
+              std::string::npos) << text;
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+}
+
+TEST_F(LocalPublisherSdkTest, AnAnalyticsFileThatCannotBeWrittenIsLoggedOnceAndTheReportsGoOnWhenItCanBe) {
+    const auto blocked = _folder / "blocked";
+    std::filesystem::create_directories(blocked / "analytics.jsonl");  // a folder where the file should be
+    engine::LogCapture log;
+    {
+        LocalPublisherSdk sdk(LocalPublisherSettings{}, blocked);
+        sdk.ReportMissionFailed({{"userLevel", 1}});
+        sdk.ReportMissionFailed({{"userLevel", 1}});
+        int warnings = 0;
+        for (const auto& line : log.lines) warnings += line.find("analytics reports are dropped") != std::string::npos;
+        EXPECT_EQ(warnings, 1);
+        EXPECT_TRUE(log.Contains((blocked / "analytics.jsonl").string()));
+        std::filesystem::remove(blocked / "analytics.jsonl");
+        sdk.ReportMissionFailed({{"userLevel", 2}});
+    }
+    EXPECT_TRUE(log.Contains("analytics reports are written again"));
+    std::ifstream in(blocked / "analytics.jsonl");
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(nlohmann::json::parse(line)["parameters"]["userLevel"], 2);
+}
+
+TEST_F(LocalPublisherSdkTest, AnAdvertPausesTheGameAndAVideoClosedEarlyEarnsNothing) {
+    struct Case {
+        float closeAfter;  // seconds; past the length means it runs out by itself
+        bool earned;
+    };
+    const Case cases[] = {{0.5f, false}, {1.99f, false}, {3.0f, true}};
+    for (const Case& c : cases) {
+        LocalPublisherSettings settings;
+        settings.rewardedVideoReady = true;
+        settings.rewardedVideoSeconds = 2.0f;
+        LocalPublisherSdk sdk(settings, _folder);
+        std::vector<bool> results;
+        sdk.ShowRewardedVideo("RV_SkipSegment", [&](bool earned) { results.push_back(earned); });
+        EXPECT_TRUE(engine::Time::paused);
+        ASSERT_TRUE(sdk.advertOnShow());
+        EXPECT_EQ(sdk.advertOnShow()->location, "RV_SkipSegment");
+        for (float t = 0.0f; t + 0.005f < c.closeAfter && !results.size(); t += 0.01f) sdk.Tick(0.01f);
+        sdk.CloseAdvert();
+        EXPECT_EQ(results, std::vector<bool>{c.earned}) << c.closeAfter;
+        EXPECT_FALSE(engine::Time::paused);
+        EXPECT_FALSE(sdk.advertOnShow());
+    }
+}
+
+TEST_F(LocalPublisherSdkTest, ReadinessFromTheSettingsIsAnnouncedOnTheFirstFrame) {
+    for (const bool ready : {false, true}) {
+        LocalPublisherSettings settings;
+        settings.rewardedVideoReady = ready;
+        LocalPublisherSdk sdk(settings, _folder);
+        struct Recorder {
+            std::vector<bool> changes;
+            void On(bool r) { changes.push_back(r); }
+        } recorder;
+        sdk.RewardedVideoAvailabilityChanged.Subscribe<&Recorder::On>(&recorder);
+        sdk.Tick(0.01f);
+        sdk.Tick(0.01f);
+        EXPECT_EQ(recorder.changes, ready ? std::vector<bool>{true} : std::vector<bool>{}) << ready;
+    }
 }
 
 TEST_F(LocalPublisherSdkTest, AnalyticsThatCannotBeWrittenSaySoOnce) {
