@@ -58,10 +58,12 @@ protected:
             const auto j = nlohmann::json::parse(line);
             const auto& p = j["parameters"];
             std::string text = j.contains("name") ? j["name"].get<std::string>() : j["kind"].get<std::string>();
-            text += " " + std::to_string(p["userLevel"].get<int>()) + "/" + std::to_string(p["segmentID"].get<int>());
-            if (p.contains("rvType")) text += " " + p["rvType"].get<std::string>();
+            // Appended piece by piece: GCC 12 warns falsely about " " + a temporary string.
+            text.append(" ").append(std::to_string(p["userLevel"].get<int>()));
+            text.append("/").append(std::to_string(p["segmentID"].get<int>()));
+            if (p.contains("rvType")) text.append(" ").append(p["rvType"].get<std::string>());
             if (p.contains("rvAvailable")) text += p["rvAvailable"].get<bool>() ? " ready" : " not ready";
-            if (p.contains("missionStartedType")) text += " " + p["missionStartedType"].get<std::string>();
+            if (p.contains("missionStartedType")) text.append(" ").append(p["missionStartedType"].get<std::string>());
             out.push_back(text);
         }
         return out;

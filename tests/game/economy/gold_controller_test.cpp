@@ -172,7 +172,9 @@ TEST_F(GoldTest, ASavedBalanceOutOfRangeIsReadSoundlyAndLogged) {
         gold.AddGold(10);
         EXPECT_GE(gold.goldAmount(), c.read) << "the balance never wraps";
         EXPECT_EQ(t.store().GetInt("Gold"), gold.goldAmount());
-        if (c.saved < 0) EXPECT_TRUE(log.Contains("\"Gold\" is -40"));
+        if (c.saved < 0) {
+            EXPECT_TRUE(log.Contains("\"Gold\" is -40"));
+        }
         t.scene().Destroy(gold.node());
         t.Step();
     }
