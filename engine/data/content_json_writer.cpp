@@ -1,6 +1,9 @@
 #include "engine/data/content_json_writer.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -20,9 +23,40 @@ bool IsShortNumeric(const nlohmann::ordered_json& value) {
     return true;
 }
 
-// A scalar as Python's json.dumps(ensure_ascii=False) writes it; nlohmann agrees on numbers,
-// escapes and the shortest text of a double.
+// A double as Python's repr writes it: the shortest digits that read back (nlohmann's Grisu2 is
+// sometimes one digit longer), fixed from 1e-4 up to 1e16 with ".0" on whole numbers, else an
+// exponent of at least two digits.
+std::string PythonFloat(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    std::string_view text(buffer, size_t(result.ptr - buffer));
+    std::string sign;
+    if (text.front() == '-') {
+        sign = "-";
+        text.remove_prefix(1);
+    }
+    const size_t e = text.find('e');
+    std::string digits(text.substr(0, e));
+    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exponent);
+    const int point = exponent + 1;  // digits before the decimal point
+    const int count = int(digits.size());
+    if (point > -4 && point <= 16) {
+        if (point <= 0) return sign + "0." + std::string(size_t(-point), '0') + digits;
+        if (point >= count) return sign + digits + std::string(size_t(point - count), '0') + ".0";
+        return sign + digits.substr(0, size_t(point)) + "." + digits.substr(size_t(point));
+    }
+    std::string mantissa = digits.substr(0, 1);
+    if (count > 1) mantissa += "." + digits.substr(1);
+    const std::string magnitude = std::to_string(std::abs(exponent));
+    return sign + mantissa + "e" + (exponent < 0 ? "-" : "+") + (magnitude.size() < 2 ? "0" : "") + magnitude;
+}
+
+// A scalar as Python's json.dumps(ensure_ascii=False) writes it; nlohmann agrees on integers
+// and escapes.
 std::string Scalar(const nlohmann::ordered_json& value) {
+    if (value.is_number_float()) return PythonFloat(value.get<double>());
     return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
