@@ -127,7 +127,8 @@ protected:
         if (!ParseNumber(Trim(_text), number, json)) return Refuse("a number");
         if (!FitsFloat(number)) return Refuse("a number within a float's range");
         value = float(number);
-        Apply(json);
+        // A whole number typed into a float is written as authors write floats, "3.0".
+        Apply(json.is_number_integer() ? Json(number) : json);
     }
 
     void VisitString(std::string_view name, std::string& value) override {
