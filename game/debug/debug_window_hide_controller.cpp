@@ -19,7 +19,8 @@ void DebugWindowHideController::OnDestroy() {
     DebugControlPanel::RequestShowUI.Unsubscribe<&DebugWindowHideController::OnShowRequested>(this);
 }
 
-void DebugWindowHideController::LateUpdate(float) {
+// At the end of the frame, after every fade and advert of the frame has set its opacity.
+void DebugWindowHideController::OnEndOfFrame() {
     if (_isHiding && _group) _group->alpha = 0.0f;
 }
 

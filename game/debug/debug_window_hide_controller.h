@@ -13,7 +13,7 @@ class DebugWindowHideController final : public engine::Component {
 public:
     void Awake() override;
     void OnDestroy() override;
-    void LateUpdate(float dt) override;
+    void OnEndOfFrame() override;
 
     bool isHiding() const { return _isHiding; }
 
