@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/script.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
 #include "engine/ui/label.h"
@@ -122,9 +123,12 @@ TEST_F(Inspector, RefusesATextTheFieldCannotHoldSaysWhyAndKeepsTheValue) {
 
     Tap(row.field->node());
     Press(engine::KeyCode::Backspace);
+    engine::Input::InjectKey('2', true);
     Type("2.5");
+    engine::Input::InjectKey('2', false);
     EXPECT_EQ(row.message->text, "");
     EXPECT_EQ(config.segmentCheckDelay, 2.5f) << "the asset in memory changes at once";
+    EXPECT_EQ(engine::Time::timeScale, 1.0f) << "digits typed into a field leave the game's speed alone";
 }
 
 TEST_F(Inspector, SavingWritesTheEditIntoTheAssetsFileAndNothingElse) {
