@@ -217,9 +217,9 @@ segment("stage20_a", [
     obstacle("Slider", "slider", [-3.2, 0, 0.2]),
     source("SourceYellow", "yellow", [-0.6, 0, -3.0]),
     source("SourceBlue", "blue", [-2.6, 0, -3.2]),
-    source("SourceRed", "red", [2.8, 0, -2.6]),
+    source("SourceRed", "red", [2.8, 0, -2.0]),
     box("BoxYellow", "yellow", [1.4, 0, -1.6]),
-    box("BoxRed", "red", [1.8, 0, 2.4]),
+    box("BoxRed", "red", [1.8, 0, 2.9]),  # its socket clear of the beam, so the danger reads at once
     cable("CableYellow", "short", "SourceYellow", [[-0.2, 0.12, -1.8]], end_at="Slider/Power/Socket/Point"),
     cable("CableBlue", "long", "SourceBlue", 1),
     cable("CableRed", "long", "SourceRed", 1),
