@@ -135,7 +135,8 @@ private:
     void Assign(size_t tipIndex);
     bool WithinReach();
     bool RunsWithinReach() const;
-    std::array<engine::Vec3, 2> Ends(const Point& point) const;
+    // Lays the sockets the sliders carry where the plans put them.
+    void ApplyPlans();
     bool Powered(Networks& networks, int connector) const;
     void ReadSliders(engine::Node& root);
     // The phase index that gives every box its colour with the plugs of partner, or kNone. With
@@ -371,19 +372,15 @@ bool Search::Powered(Networks& networks, int connector) const {
     return false;
 }
 
-std::array<engine::Vec3, 2> Search::Ends(const Point& point) const {
-    if (point.slider == kNone) return point.slide;
-    const Slider& slider = _sliders[size_t(point.slider)];
-    const SliderPlan& plan = _plans[size_t(point.slider)];
-    switch (plan.mode) {
-        case SliderMode::Rest:
-            break;
-        case SliderMode::Running:
-            return {point.base, point.base + point.along * slider.travel};
-        case SliderMode::Stopped:
-            return {point.base + point.along * plan.stopAt, point.base + point.along * plan.stopAt};
+void Search::ApplyPlans() {
+    for (Point& point : _points) {
+        if (point.slider == kNone) continue;
+        const Slider& slider = _sliders[size_t(point.slider)];
+        const SliderPlan& plan = _plans[size_t(point.slider)];
+        const float at = plan.mode == SliderMode::Stopped ? plan.stopAt : slider.restAt;
+        point.slide = {point.base + point.along * at, point.base + point.along * at};
+        if (plan.mode == SliderMode::Running) point.slide = {point.base, point.base + point.along * slider.travel};
     }
-    return point.slide;
 }
 
 ElectroColorConfig* Search::PhaseColor(size_t source, int phase) const {
@@ -480,7 +477,10 @@ bool Search::WithinReach() {
         }
         if (plan.tip != kNone) open.push_back(i);
     }
-    if (open.empty() || open.size() > 2) return RunsWithinReach();
+    if (open.empty() || open.size() > 2) {
+        ApplyPlans();
+        return RunsWithinReach();
+    }
     // Every choice for the open sliders: resting (where allowed) or stopped at one of the steps.
     // The fewest stops win, then the slackest cables.
     const int choices = kStopSteps + 2;
@@ -504,7 +504,9 @@ bool Search::WithinReach() {
                 ++stops;
             }
         }
-        if (!allowed || !RunsWithinReach()) continue;
+        if (!allowed) continue;
+        ApplyPlans();
+        if (!RunsWithinReach()) continue;
         const float strain = StrainOf(_partner);
         if (best.empty() || stops < bestStops || (stops == bestStops && strain < bestStrain)) {
             best = _plans;
@@ -514,6 +516,7 @@ bool Search::WithinReach() {
     }
     if (best.empty()) return false;
     _plans = std::move(best);
+    ApplyPlans();
     return true;
 }
 
@@ -534,7 +537,7 @@ bool Search::RunsWithinReach() const {
             const int next = _partner[size_t(_tips[size_t(otherTip)].point)];
             if (next == kNone) break;
             if (_points[size_t(next)].tip == kNone) {
-                if (FarthestApart(Ends(_points[f]), Ends(_points[size_t(next)])) > reach) return false;
+                if (FarthestApart(_points[f], _points[size_t(next)]) > reach) return false;
                 break;
             }
             at = next;
@@ -637,7 +640,7 @@ float Search::StrainOf(const std::vector<int>& partner) const {
         const int a = partner[size_t(_tips[size_t(cable.tips[0])].point)];
         const int b = partner[size_t(_tips[size_t(cable.tips[1])].point)];
         if (a == kNone || b == kNone || _points[size_t(a)].tip != kNone || _points[size_t(b)].tip != kNone) continue;
-        strain += FarthestApart(Ends(_points[size_t(a)]), Ends(_points[size_t(b)])) / cable.reach;
+        strain += FarthestApart(_points[size_t(a)], _points[size_t(b)]) / cable.reach;
     }
     return strain;
 }
