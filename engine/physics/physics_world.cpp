@@ -24,6 +24,11 @@ namespace {
 
 constexpr float kMinSize = 1e-4f;
 constexpr float kBoxMargin = 0.04f;
+// Under the rope solver a body held by a chain link turns as if ten times heavier about its
+// centre. A pull at a pivot off the centre of a small body spins it far more than it moves it;
+// a body rolling on the floor then spins faster than a step's turn can follow, as Bullet turns
+// a body at most 45 degrees a step, and its pivots leave the links that the solve closed.
+constexpr float kChainBodyInertiaScale = 10.0f;
 
 int LayerBit(int layer) { return layer >= 0 && layer < 32 ? layer : 0; }
 
@@ -484,30 +489,35 @@ RigidBody* PhysicsWorld::OwnerOf(const Collider& collider) const {
     return nullptr;
 }
 
+void PhysicsWorld::ApplyMass(RigidBody& body) {
+    btRigidBody& rb = *body._body;
+    const float mass = std::max(body.mass, 1e-6f);
+    if (body.isKinematic) {
+        rb.setMassProps(0.0f, btVector3(0, 0, 0));
+        rb.setCollisionFlags((rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                             btCollisionObject::CF_KINEMATIC_OBJECT);
+    } else {
+        btVector3 inertia(0, 0, 0);
+        if (!body._solids.empty()) rb.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        if (inertia.isZero()) inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;
+        if (body._chainLinks > 0 && _solver == Solver::Rope) inertia *= kChainBodyInertiaScale;
+        rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        rb.setMassProps(mass, inertia);
+        // Equal inertia about every axis has no gyroscopic torque, so Bullet need not work it out.
+        const bool round = inertia.x() == inertia.y() && inertia.y() == inertia.z();
+        rb.setFlags(round ? rb.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
+                          : rb.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    }
+    rb.updateInertiaTensor();
+    body._appliedKinematic = body.isKinematic;
+    body._appliedMass = mass;
+}
+
 void PhysicsWorld::SyncBody(RigidBody& body) {
     btRigidBody& rb = *body._body;
     const float mass = std::max(body.mass, 1e-6f);
     const bool kinematic = body.isKinematic;
-    if (kinematic != body._appliedKinematic || (!kinematic && mass != body._appliedMass)) {
-        if (kinematic) {
-            rb.setMassProps(0.0f, btVector3(0, 0, 0));
-            rb.setCollisionFlags((rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
-                                 btCollisionObject::CF_KINEMATIC_OBJECT);
-        } else {
-            btVector3 inertia(0, 0, 0);
-            if (!body._solids.empty()) rb.getCollisionShape()->calculateLocalInertia(mass, inertia);
-            if (inertia.isZero()) inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;
-            rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-            rb.setMassProps(mass, inertia);
-            // Equal inertia about every axis has no gyroscopic torque, so Bullet need not work it out.
-            const bool round = inertia.x() == inertia.y() && inertia.y() == inertia.z();
-            rb.setFlags(round ? rb.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
-                              : rb.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
-        }
-        rb.updateInertiaTensor();
-        body._appliedKinematic = kinematic;
-        body._appliedMass = mass;
-    }
+    if (kinematic != body._appliedKinematic || (!kinematic && mass != body._appliedMass)) ApplyMass(body);
     if (body.useGravity != body._appliedGravity || body._appliedMass < 0.0f) {
         body._appliedGravity = body.useGravity;
         rb.setGravity(body.useGravity ? ToBt(_gravity) : btVector3(0, 0, 0));
@@ -727,10 +737,22 @@ void PhysicsWorld::SyncJoint(Joint& joint) {
     joint._linkedOwn = own;
     joint._linkedOther = other;
     _bullet->world->addConstraint(joint._constraint.get(), true);
+    CountChainLink(joint, 1);
+}
+
+void PhysicsWorld::CountChainLink(Joint& joint, int change) {
+    if (!dynamic_cast<ChainJoint*>(&joint)) return;
+    for (RigidBody* body : {joint._linkedOwn, joint._linkedOther}) {
+        if (!body) continue;
+        const bool held = body->_chainLinks > 0;
+        body->_chainLinks += change;
+        if (held != (body->_chainLinks > 0) && body->_world == this) ApplyMass(*body);
+    }
 }
 
 void PhysicsWorld::DestroyConstraint(Joint& joint) {
     if (!joint._constraint) return;
+    CountChainLink(joint, -1);
     _bullet->world->removeConstraint(joint._constraint.get());
     joint._constraint.reset();
     joint._linkedOwn = nullptr;

@@ -37,10 +37,11 @@ public:
     // How a world solves its joints and contacts.
     enum class Solver {
         // Bullet's sequential impulses, with each chain of links solved exactly in every pass,
-        // on a world that keeps no islands: taut ropes at a fraction of the cost.
+        // on a world that keeps no islands, and bodies held by chain links turning ten times
+        // heavier: taut ropes at a fraction of the cost, also when dragged fast.
         Rope,
-        // Bullet's own solver and discrete world, a row at a time: a settling rope stretches far
-        // more, though a rope dragged fast across a floor peaks a little lower.
+        // Bullet's own solver and discrete world, a row at a time: a rope stretches far more,
+        // settling or dragged.
         Stock,
     };
     // The solvers this build has, the first of them the one a world starts with. A build
@@ -104,6 +105,7 @@ private:
     void Sync();
     void ResolveOwners();
     void SyncBody(RigidBody& body);
+    void ApplyMass(RigidBody& body);
     void SyncCollider(Collider& collider);
     void RebuildBodyShape(RigidBody& body);
     void RebuildColliderObject(Collider& collider);
@@ -112,6 +114,8 @@ private:
     void BuildPendingJoints();
     void SyncJoint(Joint& joint);
     void DestroyConstraint(Joint& joint);
+    // Keeps count of the chain links on the joint's bodies, which turn them heavier.
+    void CountChainLink(Joint& joint, int change);
     void WriteBack();
     void CheckBrokenJoints();
     void UpdateTriggers();

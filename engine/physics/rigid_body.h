@@ -80,6 +80,7 @@ private:
     bool _appliedKinematic = false;
     bool _shapeDirty = true;
     int _depth = 0;
+    int _chainLinks = 0;  // chain links in the world that hold this body
 };
 
 }  // namespace engine
