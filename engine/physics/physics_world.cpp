@@ -214,6 +214,7 @@ bool PhysicsWorld::UseSolver(Solver solver) {
         Log::Error("Physics: this build has no rope solver (WIRECITY_STOCK_PHYSICS)");
         return false;
     }
+    Compact();
     if (!_bodies.empty() || !_colliders.empty() || !_joints.empty()) {
         Log::Error("Physics: the solver can change only before anything joins the world");
         return false;
@@ -225,19 +226,56 @@ bool PhysicsWorld::UseSolver(Solver solver) {
 
 PhysicsWorld::~PhysicsWorld() {
     // Components normally leave first; anything still here lets go of Bullet now.
+    Compact();
     for (Joint* joint : _joints) {
         DestroyConstraint(*joint);
+        Unname(*joint);
         joint->_world = nullptr;
     }
     for (Collider* collider : _colliders) {
-        if (collider->_object) _bullet->world->removeCollisionObject(collider->_object.get());
+        if (collider->_object && collider->_object->getBroadphaseHandle()) {
+            _bullet->world->removeCollisionObject(collider->_object.get());
+        }
         collider->_world = nullptr;
         collider->_owner = nullptr;
     }
     for (RigidBody* body : _bodies) {
-        _bullet->world->removeRigidBody(body->_body.get());
+        if (body->_body->getBroadphaseHandle()) _bullet->world->removeRigidBody(body->_body.get());
+        body->_owned.clear();
         body->_world = nullptr;
     }
+}
+
+void PhysicsWorld::Compact() {
+    if (!_gaps) return;
+    _gaps = false;
+    const auto close = [](auto& list) {
+        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+        for (size_t i = 0; i < list.size(); ++i) list[i]->_index = i;
+    };
+    close(_bodies);
+    close(_colliders);
+    close(_joints);
+}
+
+void PhysicsWorld::Name(Joint& joint) {
+    RigidBody* named = joint.connectedBody;
+    if (named == joint._named) return;
+    Unname(joint);
+    joint._named = named;
+    if (named) named->_namedBy.push_back(&joint);
+}
+
+void PhysicsWorld::Unname(Joint& joint) {
+    if (!joint._named) return;
+    auto& list = joint._named->_namedBy;
+    list.erase(std::find(list.begin(), list.end(), &joint));
+    joint._named = nullptr;
+}
+
+void PhysicsWorld::Unname(RigidBody& body) {
+    for (Joint* joint : body._namedBy) joint->_named = nullptr;
+    body._namedBy.clear();
 }
 
 // ---- registration -------------------------------------------------------------------------
@@ -273,8 +311,10 @@ void PhysicsWorld::AddBody(RigidBody& body) {
     body._appliedDt = 0.0f;
     body._world = this;
     SyncBody(body);
-    _bullet->world->addRigidBody(&rb);
+    // It joins Bullet's world once its shape is built, at the next step: adding it now, empty,
+    // would take it out and in again then.
     body._shapeDirty = true;
+    body._index = _bodies.size();
     _bodies.push_back(&body);
     _structureDirty = true;
     _writeOrderDirty = true;
@@ -282,28 +322,30 @@ void PhysicsWorld::AddBody(RigidBody& body) {
 }
 
 void PhysicsWorld::RemoveBody(RigidBody& body) {
-    for (Joint* joint : _joints) {
-        if (joint->_linkedOwn == &body || joint->_linkedOther == &body) DestroyConstraint(*joint);
-    }
-    _bullet->world->removeRigidBody(body._body.get());
-    for (Collider* collider : _colliders) {
-        if (collider->_owner != &body) continue;
+    while (!body._links.empty()) DestroyConstraint(*body._links.back());
+    if (body._body->getBroadphaseHandle()) _bullet->world->removeRigidBody(body._body.get());
+    for (Collider* collider : body._owned) {
         collider->_owner = nullptr;
         if (collider->_info) collider->_info->body = nullptr;
     }
+    body._owned.clear();
     body._solids.clear();
     body._info->colliders.clear();
     body._info->body = nullptr;
-    _bodies.erase(std::remove(_bodies.begin(), _bodies.end(), &body), _bodies.end());
-    _writeOrder.erase(std::remove(_writeOrder.begin(), _writeOrder.end(), &body), _writeOrder.end());
+    _bodies[body._index] = nullptr;
+    _gaps = true;
     body._world = nullptr;
     _structureDirty = true;
+    _writeOrderDirty = true;
     _bodiesChanged = true;
 }
 
 void PhysicsWorld::ForgetBody(RigidBody& body) {
-    for (Joint* joint : std::vector<Joint*>(_joints)) {
-        if (joint->connectedBody != &body) continue;
+    std::vector<Joint*> naming;
+    naming.swap(body._namedBy);
+    for (Joint* joint : naming) {
+        joint->_named = nullptr;
+        if (joint->connectedBody != &body) continue;  // told of another body since; filed anew when next looked at
         joint->connectedBody = nullptr;
         DestroyConstraint(*joint);
         _scene.Destroy(*joint);  // a link to nothing is no link
@@ -317,6 +359,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     collider._owner = nullptr;
     collider._appliedTrigger = collider.isTrigger;
     collider._syncedStamp = 0;
+    collider._index = _colliders.size();
     _colliders.push_back(&collider);
     _structureDirty = true;
 }
@@ -325,8 +368,12 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     if (collider._object && collider._object->getBroadphaseHandle()) {
         _bullet->world->removeCollisionObject(collider._object.get());
     }
-    if (collider._owner) collider._owner->_shapeDirty = true;
-    _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), &collider), _colliders.end());
+    if (RigidBody* owner = collider._owner) {
+        owner->_shapeDirty = true;
+        owner->_owned.erase(std::find(owner->_owned.begin(), owner->_owned.end(), &collider));
+    }
+    _colliders[collider._index] = nullptr;
+    _gaps = true;
     collider._world = nullptr;
     collider._owner = nullptr;
     _structureDirty = true;
@@ -345,12 +392,16 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
 
 void PhysicsWorld::AddJoint(Joint& joint) {
     joint._world = this;
+    joint._index = _joints.size();
     _joints.push_back(&joint);
+    Name(joint);
 }
 
 void PhysicsWorld::RemoveJoint(Joint& joint) {
     DestroyConstraint(joint);
-    _joints.erase(std::remove(_joints.begin(), _joints.end(), &joint), _joints.end());
+    Unname(joint);
+    _joints[joint._index] = nullptr;
+    _gaps = true;
     joint._world = nullptr;
 }
 
@@ -387,6 +438,7 @@ void PhysicsWorld::SetGravity(const Vec3& gravity) {
     _gravity = gravity;
     _bullet->world->setGravity(ToBt(gravity));
     for (RigidBody* body : _bodies) {
+        if (!body) continue;
         body->_body->setGravity(body->_appliedGravity ? ToBt(gravity) : btVector3(0, 0, 0));
     }
 }
@@ -412,6 +464,7 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::EndOfFrame() { BuildPendingJoints(); }
 
 void PhysicsWorld::Sync() {
+    Compact();
     // A trigger flag flipped or a node moved to another parent changes who owns what; the
     // owners are looked up again only when the scene's structure changed.
     for (Collider* collider : _colliders) {
@@ -434,7 +487,9 @@ void PhysicsWorld::Sync() {
     }
     if (_refilterAll) {
         _refilterAll = false;
-        for (RigidBody* body : _bodies) ReAdd(*body);
+        for (RigidBody* body : _bodies) {
+            if (body->_body->getBroadphaseHandle()) ReAdd(*body);
+        }
         for (Collider* collider : _colliders) {
             if (collider->_object) ReAdd(*collider);
         }
@@ -456,22 +511,34 @@ void PhysicsWorld::ResolveOwners() {
     _structureDirty = false;
     _writeOrderDirty = true;
     std::vector<std::vector<Collider*>> solids(_bodies.size());
+    for (RigidBody* body : _bodies) body->_owned.clear();
     for (Collider* collider : _colliders) {
         RigidBody* owner = OwnerOf(*collider);
-        collider->_owner = owner;
-        collider->_appliedTrigger = collider->isTrigger;
-        collider->_syncedStamp = 0;  // its pose in its body depends on which body that is
+        if (owner) owner->_owned.push_back(collider);
         if (owner && !collider->isTrigger) {
+            collider->_owner = owner;
+            collider->_appliedTrigger = false;
+            collider->_syncedStamp = 0;  // its pose in its body depends on which body that is
             if (collider->_object && collider->_object->getBroadphaseHandle()) {
                 _bullet->world->removeCollisionObject(collider->_object.get());
             }
             collider->_object.reset();
             collider->_shape.reset();
-            const size_t index = size_t(std::find(_bodies.begin(), _bodies.end(), owner) - _bodies.begin());
-            solids[index].push_back(collider);
-        } else {
-            RebuildColliderObject(*collider);
+            solids[owner->_index].push_back(collider);
+            continue;
         }
+        // A collider with an object of its own keeps it while it is built for what it is now:
+        // rebuilding every one would take a whole board out of Bullet's world and in again.
+        const btCollisionObject* object = collider->_object.get();
+        const bool standing = object && object->getBroadphaseHandle() && collider->_info->body == owner &&
+                              collider->_owner == owner && object->isKinematicObject() == (owner != nullptr) &&
+                              !object->hasContactResponse() == collider->isTrigger &&
+                              collider->_appliedTrigger == collider->isTrigger;
+        collider->_owner = owner;
+        collider->_appliedTrigger = collider->isTrigger;
+        if (standing) continue;
+        collider->_syncedStamp = 0;
+        RebuildColliderObject(*collider);
     }
     for (size_t i = 0; i < _bodies.size(); ++i) {
         if (solids[i] != _bodies[i]->_solids) {
@@ -600,7 +667,7 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
 
 void PhysicsWorld::RebuildBodyShape(RigidBody& body) {
     btRigidBody& rb = *body._body;
-    _bullet->world->removeRigidBody(&rb);
+    if (rb.getBroadphaseHandle()) _bullet->world->removeRigidBody(&rb);
     body._shapes.clear();
     body._compound.reset();
     PhysicsObjectInfo& info = *body._info;
@@ -682,11 +749,13 @@ void PhysicsWorld::ReAdd(Collider& collider) {
 void PhysicsWorld::BuildPendingJoints() {
     // A joint's own body is the first on its node, so it stays while the scene's structure and
     // the world's bodies do: a joint linked then, to the body it is still told to, stands.
+    Compact();
     const bool bodiesKept = !_bodiesChanged && _scene.structureStamp() == _jointsCheckedAt;
     _bodiesChanged = false;
     _jointsCheckedAt = _scene.structureStamp();
     for (size_t i = 0; i < _joints.size(); ++i) {
         Joint& joint = *_joints[i];
+        Name(joint);
         const bool standing = bodiesKept && joint._constraint && joint._linkedOther == joint.connectedBody &&
                               joint.breakForce == joint._appliedBreakForce && _dt == joint._appliedDt;
         if (!standing) SyncJoint(joint);
@@ -737,6 +806,8 @@ void PhysicsWorld::SyncJoint(Joint& joint) {
     joint._linkedOwn = own;
     joint._linkedOther = other;
     _bullet->world->addConstraint(joint._constraint.get(), true);
+    own->_links.push_back(&joint);
+    if (other) other->_links.push_back(&joint);
     CountChainLink(joint, 1);
 }
 
@@ -753,6 +824,9 @@ void PhysicsWorld::CountChainLink(Joint& joint, int change) {
 void PhysicsWorld::DestroyConstraint(Joint& joint) {
     if (!joint._constraint) return;
     CountChainLink(joint, -1);
+    for (RigidBody* body : {joint._linkedOwn, joint._linkedOther}) {
+        if (body) body->_links.erase(std::find(body->_links.begin(), body->_links.end(), &joint));
+    }
     _bullet->world->removeConstraint(joint._constraint.get());
     joint._constraint.reset();
     joint._linkedOwn = nullptr;
@@ -797,7 +871,7 @@ void PhysicsWorld::WriteBack() {
 
 void PhysicsWorld::CheckBrokenJoints() {
     for (Joint* joint : std::vector<Joint*>(_joints)) {
-        if (!joint->_constraint || joint->_broken || joint->_constraint->isEnabled()) continue;
+        if (!joint || !joint->_constraint || joint->_broken || joint->_constraint->isEnabled()) continue;
         joint->_broken = true;
         _scene.Destroy(*joint);
     }

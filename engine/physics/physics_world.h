@@ -100,6 +100,13 @@ private:
     void RemoveJoint(Joint& joint);
     void ForgetBody(RigidBody& body);
     RigidBody* OwnerOf(const Collider& collider) const;
+    // Files the joint under the body its connectedBody names now.
+    static void Name(Joint& joint);
+    static void Unname(Joint& joint);
+    // A body going away lets go of the joints filed under it, which must not name it again.
+    static void Unname(RigidBody& body);
+    // Closes the gaps that removals leave in the lists, keeping their order.
+    void Compact();
 
     // Brings Bullet up to date with the scene: structure, fields, poses, shapes, new joints.
     void Sync();
@@ -124,10 +131,13 @@ private:
     Scene& _scene;
     Solver _solver;
     std::unique_ptr<Bullet> _bullet;
-    std::vector<RigidBody*> _bodies;      // registration order
-    std::vector<RigidBody*> _writeOrder;  // parents before children
+    // In registration order. A removal leaves a gap (found through the object's own index),
+    // closed at the next step or look at the joints, so taking a stage down costs its size.
+    std::vector<RigidBody*> _bodies;
+    std::vector<RigidBody*> _writeOrder;  // parents before children, rebuilt after any removal
     std::vector<Collider*> _colliders;
     std::vector<Joint*> _joints;
+    bool _gaps = false;
     std::vector<Pair> _pairs;             // sorted by (a.id, b.id)
     uint32_t _layerMatrix[32];
     Vec3 _gravity{0.0f, -9.81f, 0.0f};
