@@ -219,6 +219,7 @@ bool PhysicsWorld::UseSolver(Solver solver) {
         Log::Error("Physics: the solver can change only before anything joins the world");
         return false;
     }
+    LetGo();
     _bullet = std::make_unique<Bullet>(*this, solver);
     _solver = solver;
     return true;
@@ -226,12 +227,14 @@ bool PhysicsWorld::UseSolver(Solver solver) {
 
 PhysicsWorld::~PhysicsWorld() {
     // Components normally leave first; anything still here lets go of Bullet now.
+    LetGo();
     Compact();
     for (Joint* joint : _joints) {
         DestroyConstraint(*joint);
         Unname(*joint);
         joint->_world = nullptr;
     }
+    LetGo();
     for (Collider* collider : _colliders) {
         if (collider->_object && collider->_object->getBroadphaseHandle()) {
             _bullet->world->removeCollisionObject(collider->_object.get());
@@ -244,6 +247,40 @@ PhysicsWorld::~PhysicsWorld() {
         body->_owned.clear();
         body->_world = nullptr;
     }
+}
+
+void PhysicsWorld::Leave(Collider& collider) {
+    if (collider._object) {
+        collider._object->setUserPointer(nullptr);
+        _leavingObjects.push_back(std::move(collider._object));
+    }
+    _leavingShapes.push_back(std::move(collider._shape));
+}
+
+void PhysicsWorld::LetGo() {
+    if (_leavingObjects.empty() && _leavingConstraints.empty()) {
+        _leavingShapes.clear();
+        return;
+    }
+    std::vector<btTypedConstraint*> constraints;
+    for (const auto& constraint : _leavingConstraints) constraints.push_back(constraint.get());
+    std::vector<btCollisionObject*> objects;
+    for (const auto& object : _leavingObjects) {
+        if (object->getBroadphaseHandle()) objects.push_back(object.get());
+    }
+#if !WIRECITY_STOCK_PHYSICS
+    if (auto* world = dynamic_cast<DynamicsWorld*>(_bullet->world.get())) {
+        world->RemoveAll(objects, constraints);
+    } else
+#endif
+    {
+        for (btTypedConstraint* constraint : constraints) _bullet->world->removeConstraint(constraint);
+        for (btCollisionObject* object : objects) _bullet->world->removeCollisionObject(object);
+    }
+    // Constraints first: they point at the bodies.
+    _leavingConstraints.clear();
+    _leavingObjects.clear();
+    _leavingShapes.clear();
 }
 
 void PhysicsWorld::Compact() {
@@ -308,6 +345,7 @@ void PhysicsWorld::AddBody(RigidBody& body) {
     rb.clearForces();
     body._appliedMass = -1.0f;  // every field is applied afresh below
     body._appliedKinematic = !body.isKinematic;
+    body._appliedGravity = !body.useGravity;
     body._appliedDt = 0.0f;
     body._world = this;
     SyncBody(body);
@@ -323,7 +361,13 @@ void PhysicsWorld::AddBody(RigidBody& body) {
 
 void PhysicsWorld::RemoveBody(RigidBody& body) {
     while (!body._links.empty()) DestroyConstraint(*body._links.back());
-    if (body._body->getBroadphaseHandle()) _bullet->world->removeRigidBody(body._body.get());
+    // Bullet's body goes with the next step's leavers; the component gets a new one if it comes back.
+    body._body->setUserPointer(nullptr);
+    _leavingObjects.push_back(std::move(body._body));
+    _leavingShapes.push_back(std::move(body._emptyShape));
+    _leavingShapes.push_back(std::move(body._compound));
+    for (auto& shape : body._shapes) _leavingShapes.push_back(std::move(shape));
+    body._shapes.clear();
     for (Collider* collider : body._owned) {
         collider->_owner = nullptr;
         if (collider->_info) collider->_info->body = nullptr;
@@ -365,9 +409,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
-    if (collider._object && collider._object->getBroadphaseHandle()) {
-        _bullet->world->removeCollisionObject(collider._object.get());
-    }
+    Leave(collider);
     if (RigidBody* owner = collider._owner) {
         owner->_shapeDirty = true;
         owner->_owned.erase(std::find(owner->_owned.begin(), owner->_owned.end(), &collider));
@@ -495,6 +537,7 @@ void PhysicsWorld::Sync() {
         }
     }
     BuildPendingJoints();
+    LetGo();
     if (_writeOrderDirty) {
         _writeOrderDirty = false;
         for (RigidBody* body : _bodies) {
@@ -519,11 +562,7 @@ void PhysicsWorld::ResolveOwners() {
             collider->_owner = owner;
             collider->_appliedTrigger = false;
             collider->_syncedStamp = 0;  // its pose in its body depends on which body that is
-            if (collider->_object && collider->_object->getBroadphaseHandle()) {
-                _bullet->world->removeCollisionObject(collider->_object.get());
-            }
-            collider->_object.reset();
-            collider->_shape.reset();
+            Leave(*collider);
             solids[owner->_index].push_back(collider);
             continue;
         }
@@ -827,8 +866,7 @@ void PhysicsWorld::DestroyConstraint(Joint& joint) {
     for (RigidBody* body : {joint._linkedOwn, joint._linkedOther}) {
         if (body) body->_links.erase(std::find(body->_links.begin(), body->_links.end(), &joint));
     }
-    _bullet->world->removeConstraint(joint._constraint.get());
-    joint._constraint.reset();
+    _leavingConstraints.push_back(std::move(joint._constraint));
     joint._linkedOwn = nullptr;
     joint._linkedOther = nullptr;
 }

@@ -9,6 +9,10 @@
 #include "engine/core/math.h"
 #include "engine/scene/scene_system.h"
 
+class btCollisionObject;
+class btCollisionShape;
+class btTypedConstraint;
+
 namespace engine {
 
 class Scene;
@@ -107,6 +111,11 @@ private:
     static void Unname(RigidBody& body);
     // Closes the gaps that removals leave in the lists, keeping their order.
     void Compact();
+    // Takes what the collider had in Bullet's world out with the next leavers.
+    void Leave(Collider& collider);
+    // Takes every leaver out of Bullet's world at once: one at a time, each searches Bullet's
+    // lists of pairs, bodies and constraints, so clearing a stage would cost its size squared.
+    void LetGo();
 
     // Brings Bullet up to date with the scene: structure, fields, poses, shapes, new joints.
     void Sync();
@@ -138,6 +147,10 @@ private:
     std::vector<Collider*> _colliders;
     std::vector<Joint*> _joints;
     bool _gaps = false;
+    // Bullet's objects of what left since the last step, still in its world until LetGo.
+    std::vector<std::unique_ptr<btCollisionObject>> _leavingObjects;
+    std::vector<std::unique_ptr<btCollisionShape>> _leavingShapes;
+    std::vector<std::unique_ptr<btTypedConstraint>> _leavingConstraints;
     std::vector<Pair> _pairs;             // sorted by (a.id, b.id)
     uint32_t _layerMatrix[32];
     Vec3 _gravity{0.0f, -9.81f, 0.0f};
