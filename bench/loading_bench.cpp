@@ -1,7 +1,7 @@
 // The cost of loading as content grows: a stage of N segments (the game started on it, headless,
-// up to its first physics step) and a scene template of N sockets side by side, each at two sizes ten times
-// apart. Loading that grows linearly costs about ten times more at the larger size; the ratio is
-// printed from the same run.
+// up to its first physics step) and a scene template of N sockets side by side, each at two sizes
+// ten times apart. Loading that grows linearly costs about ten times more at the larger size; the
+// ratio is printed from the same run.
 #include <unistd.h>
 
 #include <chrono>
