@@ -9,6 +9,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
 #include "engine/storage/key_value_store.h"
+#include "game/city/cities_controller.h"
 #include "game/colors/electro_color_target.h"
 #include "game/economy/gift_controller.h"
 #include "game/economy/gold_config.h"
@@ -58,6 +59,8 @@ void GoldController::Awake() {
     AdsController::MultiplyGoldForAdApproved.Subscribe<&GoldController::OnGoldMultiplyApproved>(this);
     GiftController::GiftOfGoldClaimed.Subscribe<&GoldController::OnGiftClaimed>(this);
     SkinsController::RequestPayment.Subscribe<&GoldController::OnPaymentRequested>(this);
+    CitiesController::ParcelClaimed.Subscribe<&GoldController::OnParcelClaimed>(this);
+    CitiesController::CityClaimed.Subscribe<&GoldController::OnCityClaimed>(this);
 }
 
 void GoldController::OnDestroy() {
@@ -69,6 +72,8 @@ void GoldController::OnDestroy() {
     AdsController::MultiplyGoldForAdApproved.Unsubscribe<&GoldController::OnGoldMultiplyApproved>(this);
     GiftController::GiftOfGoldClaimed.Unsubscribe<&GoldController::OnGiftClaimed>(this);
     SkinsController::RequestPayment.Unsubscribe<&GoldController::OnPaymentRequested>(this);
+    CitiesController::ParcelClaimed.Unsubscribe<&GoldController::OnParcelClaimed>(this);
+    CitiesController::CityClaimed.Unsubscribe<&GoldController::OnCityClaimed>(this);
 }
 
 void GoldController::Start() { GoldAmountChanged.Raise(_goldAmount); }
@@ -91,7 +96,7 @@ void GoldController::AddStageGold(int amount) {
     GoldAmountChanged.Raise(_goldAmount);
 }
 
-void GoldController::OnParcelClaimed(int, bool multiplied) {
+void GoldController::OnParcelClaimed(ParcelView*, bool multiplied) {
     AddGold(multiplied ? _config->parcelCompletedGoldMultiplied : _config->parcelCompletedGoldAmount);
 }
 

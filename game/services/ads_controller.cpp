@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/container.h"
 #include "engine/scene/type_registry.h"
+#include "game/city/cities_controller.h"
 #include "game/flow/reset_buttons.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"
@@ -47,12 +48,16 @@ void AdsController::Awake() {
     StagesController::LoadingMenuStarted.Subscribe<&AdsController::OnLoadingStarted>(this);
     SegmentsController::SegmentsProgressChanged.Subscribe<&AdsController::OnSegmentsProgressChanged>(this);
     SkipSegmentButton::SkipSegmentForAdRequested.Subscribe<&AdsController::OnSkipStageRequested>(this);
+    CitiesController::RequestRewardedVideoForDestrictFinished.Subscribe<&AdsController::OnParcelVideoRequested>(this);
+    CitiesController::RequestRewardedVideoForCityFinished.Subscribe<&AdsController::OnCityVideoRequested>(this);
 }
 
 void AdsController::OnDestroy() {
     StagesController::LoadingMenuStarted.Unsubscribe<&AdsController::OnLoadingStarted>(this);
     SegmentsController::SegmentsProgressChanged.Unsubscribe<&AdsController::OnSegmentsProgressChanged>(this);
     SkipSegmentButton::SkipSegmentForAdRequested.Unsubscribe<&AdsController::OnSkipStageRequested>(this);
+    CitiesController::RequestRewardedVideoForDestrictFinished.Unsubscribe<&AdsController::OnParcelVideoRequested>(this);
+    CitiesController::RequestRewardedVideoForCityFinished.Unsubscribe<&AdsController::OnCityVideoRequested>(this);
 }
 
 void AdsController::Start() { _sdk->ShowBanner(); }

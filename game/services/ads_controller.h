@@ -54,6 +54,8 @@ private:
     void OnLoadingStarted();
     void OnSegmentsProgressChanged(int segmentId, int segmentCount);
     void OnSkipStageRequested() { ShowRewardedVideo(RewardedVideoType::SkipSegment); }
+    void OnParcelVideoRequested() { ShowRewardedVideo(RewardedVideoType::DistrictComplete); }
+    void OnCityVideoRequested() { ShowRewardedVideo(RewardedVideoType::CityComplete); }
 
     // Hands the interstitial to the SDK; false, with the log line, when the SDK refuses it.
     bool TryShowInterstitial(const std::string& location, std::function<void()> onClosed);
