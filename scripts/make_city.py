@@ -40,8 +40,9 @@ def mesh(kind, material, shadows=False):
 
 
 # --- materials: one per look, shared by every building of that look
-def city_material(color, lit=None, ground=None, gloss=0.2, start=None):
+def city_material(color, lit=None, ground=None, gloss=0.2, start=None, windows=False):
     m = {"type": "Material", "shader": "city", "colors": {"_Color": color}, "floats": {"_Glossiness": gloss}}
+    if windows: m["floats"]["_Windows"] = 1.0
     if lit: m["colors"]["_LitColor"] = lit
     if ground: m["colors"]["_GroundColor"] = ground
     if start is not None: m["floats"]["_StartPoint"] = start
@@ -50,16 +51,16 @@ def city_material(color, lit=None, ground=None, gloss=0.2, start=None):
 
 MATERIALS = {
     "locked": city_material("#2a2f3d", gloss=0.05),
-    "ground": city_material("#161c2a", ground="#2f8fa8", gloss=0.1),
+    "ground": city_material("#1a2132", ground="#1f6a80", gloss=0.1),
     "street": {"type": "Material", "shader": "standard", "colors": {"_Color": "#0b0f19"}, "floats": {"_Glossiness": 0.3}},
     "water": {"type": "Material", "shader": "standard", "colors": {"_Color": "#0d2a45"}, "floats": {"_Glossiness": 0.9}},
     "panel": {"type": "Material", "shader": "standard", "colors": {"_Color": "#10131c"}, "floats": {"_Glossiness": 0.1}},
     "roof": {"type": "Material", "shader": "standard", "colors": {"_Color": "#232838"}, "floats": {"_Glossiness": 0.1}},
-    "tower_blue": city_material("#3a4a6e", lit="#7fd8ff", ground="#58e0ff"),
-    "tower_violet": city_material("#4a3d6e", lit="#d59bff", ground="#c080ff"),
-    "tower_amber": city_material("#5a4a3e", lit="#ffc266", ground="#ffb050"),
-    "shed_teal": city_material("#2f5258", lit="#6fffe0", ground="#40f0c0"),
-    "shed_rust": city_material("#5e3b30", lit="#ff9a6a", ground="#ff8050"),
+    "tower_blue": city_material("#3a4a6e", lit="#7fd8ff", ground="#58e0ff", windows=True),
+    "tower_violet": city_material("#4a3d6e", lit="#d59bff", ground="#c080ff", windows=True),
+    "tower_amber": city_material("#5a4a3e", lit="#ffc266", ground="#ffb050", windows=True),
+    "shed_teal": city_material("#2f5258", lit="#6fffe0", ground="#40f0c0", windows=True),
+    "shed_rust": city_material("#5e3b30", lit="#ff9a6a", ground="#ff8050", windows=True),
     "tent_red": city_material("#6a2c3a", lit="#ff6f91", ground="#ff5080"),
     "tent_gold": city_material("#6a5a2c", lit="#ffe270", ground="#ffd040"),
     "tree": city_material("#1d3a2e", lit="#6bff9e", gloss=0.05, start=2.0),
@@ -232,7 +233,7 @@ def main():
         "type": "CitiesConfig",
         "districts": districts,
         "parcelSize": 12,
-        "parcelPositionOffset": [0, 19, -19],
+        "parcelPositionOffset": [0, 23, -14],
         "cityOverviewPosition": [300, 40, -32],
         "cameraMoveSpeed": 2.0,
         "predefinedCities": cities,

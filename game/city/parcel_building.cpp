@@ -39,7 +39,8 @@ void ParcelBuildingUnlockedView::Inject(engine::Container& container) { _config 
 
 // The fill climbs to the top of the start mesh in world height, whatever moves the view later.
 void ParcelBuildingUnlockedView::Awake() {
-    _meshRenderer = GetComponent<engine::MeshRenderer>();
+    // Its body may sit on a child, so that the view's own node is free to rise and sink.
+    _meshRenderer = GetComponentInChildren<engine::MeshRenderer>(true);
     engine::Node* from = _startPos ? _startPos : &node();
     _startPoint = 0.0f;
     if (auto* renderer = from->GetComponent<engine::MeshRenderer>()) {

@@ -58,5 +58,14 @@ if ! diff -r "$source_dir/content" "$work/content"; then
   status=1
 fi
 
+# The cities: their settings, records, parcel templates and materials.
+python3 "$work/scripts/make_city.py" >/dev/null
+for part in cities materials/city configs/cities.json; do
+  if ! diff -r "$source_dir/content/$part" "$work/content/$part"; then
+    echo "scripts/make_city.py does not reproduce content/$part"
+    status=1
+  fi
+done
+
 [ $status -eq 0 ] && echo "every generator reproduces the committed content"
 exit $status
