@@ -2,6 +2,7 @@
 
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/static_batch.h"
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
 
@@ -44,8 +45,12 @@ void ParcelGround::Update(float dt) {
     _renderer->material().SetFloat(kLitState, firstHalf == dimFirst ? 0.5f : 1.0f);
 }
 
+// Props never move on their parcel, so the pieces of each material are drawn as one.
 void ParcelProps::Awake() {
-    for (engine::MeshRenderer* renderer : node().GetComponentsInChildren<engine::MeshRenderer>(true)) _renderers.push_back(renderer);
+    for (engine::BatchedMeshRenderer* batch : engine::StaticBatch::Combine(node())) _renderers.push_back(batch);
+    for (engine::MeshRenderer* renderer : node().GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        if (renderer->enabled()) _renderers.push_back(renderer);
+    }
 }
 
 void ParcelProps::SetLitState(bool isLit) {
