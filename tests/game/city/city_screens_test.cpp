@@ -15,6 +15,7 @@
 #include "game/city/city_view_camera.h"
 #include "game/ui/city_finished_window.h"
 #include "game/ui/city_index_label.h"
+#include "game/ui/main_menu_window.h"
 #include "game/ui/parcel_finished_window.h"
 #include "game/ui/parcel_progress_widget.h"
 #include "game/ui/translation_controller.h"
@@ -134,6 +135,22 @@ TEST(ParcelFinishedWindow, OpensOnACompletionStaysOpenForARefusedVideoAndClosesO
     EXPECT_EQ(claims, (std::vector<std::string>{"ParcelClaimButton.ClaimCityRequested(false)"}))
         << "the video's button took no tap while no video was ready";
     EXPECT_EQ(trace.Texts("CityClaimButton"), std::vector<std::string>{"CityClaimButton.ClaimCityRequested(false)"});
+}
+
+TEST(MainMenuWindow, ClosesWhileACompletionWaitsForItsClaimAndReopensAfterIt) {
+    CityFixture f({std::vector<int>{1, 1}});
+    engine::Node& menu = f.scene.scene().CreateNode("MainMenu");
+    auto& window = menu.AddComponent<Window>();
+    menu.AddComponent<MainMenuWindow>();
+    f.scene.Step();
+    StagesController::RequestStageSpawn.Raise(0, nullptr);
+    EXPECT_TRUE(window.IsOpened());
+    StagesController::StageStarted.Raise(0);
+    StagesController::StageFinished.Raise(0, true);
+    StagesController::RequestStageSpawn.Raise(1, nullptr);
+    EXPECT_FALSE(window.IsOpened()) << "the parcel's window has the screen";
+    ParcelClaimButton::ClaimCityRequested.Raise(false);
+    EXPECT_TRUE(window.IsOpened());
 }
 
 TEST(CityViewCamera, GlidesToTheCurrentParcelThenToTheOverviewOfACompletedCity) {
