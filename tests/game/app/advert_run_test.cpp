@@ -28,6 +28,7 @@ protected:
         std::ofstream(_temp.path / "settings.json") << settings;
         std::ofstream(_temp.path / "run.txt") << "at 1s tap SkipButton\n"
                                                  "at 6s tap ContinueButton\n"
+                                                 "at 8.5s tap ParcelFinished/Card/Buttons/ClaimButton\n"
                                                  "at 9s tap StartButton\n"
                                                  "at 10s quit\n";
         return RunGame({"--headless", "--scene", "Main", "--profile", (_temp.path / "profile").string(), "--frames",
