@@ -49,7 +49,7 @@ constexpr int kResetsPerSegment = 2;
 const engine::Vec3 kHoldBack{0.0f, 0.0f, -2.0f};  // world units towards the viewer
 constexpr float kContinueDelay = 1.0f;
 constexpr float kStartDelay = 0.5f;
-constexpr float kClaimDelay = 0.4f;
+constexpr float kClaimDelay = 0.2f;
 constexpr float kQuitDelay = 0.5f;
 constexpr float kButtonRetry = 0.25f;  // a window may still refuse taps just after it opens
 constexpr float kButtonPatience = 3.0f;  // then the request goes out without its button
