@@ -374,7 +374,11 @@ void Autoplay::PlayMove(float dt) {
         case Step::Drag: {
             auto aim = ScreenOf(move.socket->GetConnectPosition());
             if (!aim) return;
-            if (_dragTime <= 0.0f) _dragTime = std::clamp(glm::length(*aim - _pressedAt) / kFingerSpeed, 0.4f, 1.5f);
+            // After a reset the finger goes more carefully: a fast drag at a low frame rate can
+            // tug a cable out of its source, and the same drag again would do it again.
+            if (_dragTime <= 0.0f) {
+                _dragTime = std::clamp(glm::length(*aim - _pressedAt) / kFingerSpeed, 0.4f, 1.5f) * float(1 + _resets);
+            }
             _progress += dt / _dragTime;
             const float t = std::clamp(_progress, 0.0f, 1.0f);
             // The finger's path is laid on the board, not the glass: the camera tilts towards it.
