@@ -4,6 +4,8 @@
 #include "engine/scene/container.h"
 #include "engine/scene/type_registry.h"
 #include "game/city/cities_controller.h"
+#include "game/economy/gift_controller.h"
+#include "game/economy/gold_controller.h"
 #include "game/flow/reset_buttons.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"
@@ -50,6 +52,8 @@ void AdsController::Awake() {
     SkipSegmentButton::SkipSegmentForAdRequested.Subscribe<&AdsController::OnSkipStageRequested>(this);
     CitiesController::RequestRewardedVideoForDestrictFinished.Subscribe<&AdsController::OnParcelVideoRequested>(this);
     CitiesController::RequestRewardedVideoForCityFinished.Subscribe<&AdsController::OnCityVideoRequested>(this);
+    GiftController::GiftOfGoldForAdRequested.Subscribe<&AdsController::OnGoldGiftRequested>(this);
+    GoldController::MultiplyGoldForAdRequested.Subscribe<&AdsController::OnMultiplyGoldRequested>(this);
 }
 
 void AdsController::OnDestroy() {
@@ -58,6 +62,8 @@ void AdsController::OnDestroy() {
     SkipSegmentButton::SkipSegmentForAdRequested.Unsubscribe<&AdsController::OnSkipStageRequested>(this);
     CitiesController::RequestRewardedVideoForDestrictFinished.Unsubscribe<&AdsController::OnParcelVideoRequested>(this);
     CitiesController::RequestRewardedVideoForCityFinished.Unsubscribe<&AdsController::OnCityVideoRequested>(this);
+    GiftController::GiftOfGoldForAdRequested.Unsubscribe<&AdsController::OnGoldGiftRequested>(this);
+    GoldController::MultiplyGoldForAdRequested.Unsubscribe<&AdsController::OnMultiplyGoldRequested>(this);
 }
 
 void AdsController::Start() { _sdk->ShowBanner(); }
