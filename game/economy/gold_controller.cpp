@@ -9,7 +9,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
 #include "engine/storage/key_value_store.h"
-#include "game/city/cities_controller.h"
+#include "game/cities/cities_controller.h"
 #include "game/colors/electro_color_target.h"
 #include "game/debug/debug_control_panel.h"
 #include "game/economy/gift_controller.h"

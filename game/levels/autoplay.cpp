@@ -14,7 +14,7 @@
 #include "game/cables/attachement_points_controller.h"
 #include "game/cables/cable_config.h"
 #include "game/cables/cable_tip_view.h"
-#include "game/city/cities_controller.h"
+#include "game/cities/cities_controller.h"
 #include "game/colors/electro_color_source.h"
 #include "game/colors/electro_color_source_switcher.h"
 #include "game/colors/electro_colors_config.h"

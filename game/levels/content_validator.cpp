@@ -9,7 +9,7 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/template_instancer.h"
-#include "game/city/cities_config.h"
+#include "game/cities/cities_config.h"
 #include "game/flow/segment_view.h"
 #include "game/flow/stage_config.h"
 #include "game/flow/stages_set.h"

@@ -6,7 +6,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/type_registry.h"
 #include "engine/storage/key_value_store.h"
-#include "game/city/cities_controller.h"
+#include "game/cities/cities_controller.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"
 #include "game/neons/neon_view.h"

@@ -12,7 +12,7 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/type_registry.h"
 #include "engine/storage/key_value_store.h"
-#include "game/city/cities_controller.h"
+#include "game/cities/cities_controller.h"
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"

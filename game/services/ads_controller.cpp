@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/container.h"
 #include "engine/scene/type_registry.h"
-#include "game/city/cities_controller.h"
+#include "game/cities/cities_controller.h"
 #include "game/economy/gift_controller.h"
 #include "game/economy/gold_controller.h"
 #include "game/flow/reset_buttons.h"

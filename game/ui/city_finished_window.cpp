@@ -4,7 +4,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
 #include "engine/ui/button.h"
-#include "game/city/cities_controller.h"
+#include "game/cities/cities_controller.h"
 #include "game/platform/publisher_sdk.h"
 #include "game/ui/window.h"
 

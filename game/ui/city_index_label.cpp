@@ -3,7 +3,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
 #include "engine/ui/label.h"
-#include "game/city/cities_controller.h"
+#include "game/cities/cities_controller.h"
 #include "game/ui/translation_controller.h"
 
 namespace wirecity {

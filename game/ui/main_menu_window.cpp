@@ -1,7 +1,7 @@
 #include "game/ui/main_menu_window.h"
 
 #include "engine/scene/type_registry.h"
-#include "game/city/cities_controller.h"
+#include "game/cities/cities_controller.h"
 #include "game/flow/stages_controller.h"
 #include "game/ui/window.h"
 

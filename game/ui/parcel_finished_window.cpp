@@ -6,7 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "game/economy/gold_config.h"
-#include "game/city/cities_controller.h"
+#include "game/cities/cities_controller.h"
 #include "game/platform/publisher_sdk.h"
 #include "game/ui/window.h"
 

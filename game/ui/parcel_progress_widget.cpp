@@ -3,8 +3,8 @@
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
 #include "engine/ui/image.h"
-#include "game/city/cities_config.h"
-#include "game/city/cities_controller.h"
+#include "game/cities/cities_config.h"
+#include "game/cities/cities_controller.h"
 
 namespace wirecity {
 

@@ -10,7 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
-#include "game/city/cities_controller.h"
+#include "game/cities/cities_controller.h"
 #include "engine/ui/canvas_group.h"
 #include "game/economy/gold_config.h"
 #include "game/colors/electro_color_target.h"

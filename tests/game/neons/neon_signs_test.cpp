@@ -4,7 +4,7 @@
 #include "engine/render/light.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/node.h"
-#include "game/city/cities_controller.h"
+#include "game/cities/cities_controller.h"
 #include "game/colors/electro_color_config.h"
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_controller.h"

@@ -9,7 +9,7 @@
 
 #include "engine/data/load_error.h"
 #include "engine/scene/resources.h"
-#include "game/city/cities_config.h"
+#include "game/cities/cities_config.h"
 #include "tests/support/game_run.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_scene.h"

@@ -1,11 +1,11 @@
-#include "game/city/parcel_view.h"
+#include "game/cities/parcel_view.h"
 
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
-#include "game/city/cities_controller.h"
-#include "game/city/parcel_building.h"
-#include "game/city/parcel_ground.h"
-#include "game/city/parcel_neon_spot.h"
+#include "game/cities/cities_controller.h"
+#include "game/cities/parcel_building.h"
+#include "game/cities/parcel_ground.h"
+#include "game/cities/parcel_neon_spot.h"
 
 namespace wirecity {
 

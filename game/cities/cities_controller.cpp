@@ -1,4 +1,4 @@
-#include "game/city/cities_controller.h"
+#include "game/cities/cities_controller.h"
 
 #include <string>
 
@@ -7,8 +7,8 @@
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
 #include "engine/storage/key_value_store.h"
-#include "game/city/cities_config.h"
-#include "game/city/city_generator.h"
+#include "game/cities/cities_config.h"
+#include "game/cities/city_generator.h"
 #include "game/flow/stages_controller.h"
 #include "game/services/ads_controller.h"
 #include "game/ui/city_finished_window.h"

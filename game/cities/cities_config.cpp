@@ -1,4 +1,4 @@
-#include "game/city/cities_config.h"
+#include "game/cities/cities_config.h"
 
 #include <numeric>
 #include <string>
@@ -8,8 +8,8 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/template_instancer.h"
 #include "engine/scene/type_registry.h"
-#include "game/city/parcel_neon_spot.h"
-#include "game/city/parcel_view.h"
+#include "game/cities/parcel_neon_spot.h"
+#include "game/cities/parcel_view.h"
 
 namespace wirecity {
 

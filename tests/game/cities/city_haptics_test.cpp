@@ -2,8 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "game/city/cities_controller.h"
-#include "game/city/city_particles.h"
+#include "game/cities/cities_controller.h"
+#include "game/cities/city_particles.h"
 #include "game/platform/haptics.h"
 #include "game/presentation/haptic_feedback_controller.h"
 #include "tests/support/test_scene.h"

@@ -1,11 +1,11 @@
-#include "game/city/city_particles.h"
+#include "game/cities/city_particles.h"
 
 #include "engine/core/random.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
-#include "game/city/cities_controller.h"
-#include "game/city/parcel_view.h"
+#include "game/cities/cities_controller.h"
+#include "game/cities/parcel_view.h"
 
 namespace wirecity {
 

@@ -1,4 +1,4 @@
-#include "game/city/parcel_neon_spot.h"
+#include "game/cities/parcel_neon_spot.h"
 
 #include "engine/core/log.h"
 #include "engine/render/mesh_renderer.h"

@@ -7,7 +7,7 @@
 
 #include "engine/scene/resources.h"
 #include "engine/storage/sqlite_store.h"
-#include "game/city/cities_config.h"
+#include "game/cities/cities_config.h"
 #include "tests/support/game_run.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_scene.h"

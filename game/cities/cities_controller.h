@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "engine/scene/component.h"
-#include "game/city/cities_config.h"
-#include "game/city/parcel_view.h"
+#include "game/cities/cities_config.h"
+#include "game/cities/parcel_view.h"
 #include "game/flow/events/event.h"
 #include "game/flow/stage_config.h"
 #include "game/neons/neons_config.h"

@@ -6,7 +6,7 @@
 #include "engine/data/asset.h"
 #include "engine/data/field_visitor.h"
 #include "engine/scene/scene.h"
-#include "game/city/district_type.h"
+#include "game/cities/district_type.h"
 #include "game/neons/neons_config.h"
 
 namespace wirecity {

@@ -1,4 +1,4 @@
-#include "game/city/city_view_camera.h"
+#include "game/cities/city_view_camera.h"
 
 #include <algorithm>
 
@@ -6,9 +6,9 @@
 #include "engine/scene/container.h"
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
-#include "game/city/cities_config.h"
-#include "game/city/cities_controller.h"
-#include "game/city/parcel_view.h"
+#include "game/cities/cities_config.h"
+#include "game/cities/cities_controller.h"
+#include "game/cities/parcel_view.h"
 
 namespace wirecity {
 

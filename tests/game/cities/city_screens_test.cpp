@@ -11,8 +11,8 @@
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
-#include "game/city/city_particles.h"
-#include "game/city/city_view_camera.h"
+#include "game/cities/city_particles.h"
+#include "game/cities/city_view_camera.h"
 #include "game/ui/city_finished_window.h"
 #include "game/ui/city_index_label.h"
 #include "game/ui/main_menu_window.h"
@@ -20,7 +20,7 @@
 #include "game/ui/parcel_progress_widget.h"
 #include "game/ui/translation_controller.h"
 #include "game/ui/window.h"
-#include "tests/game/city/city_test_support.h"
+#include "tests/game/cities/city_test_support.h"
 #include "tests/support/trace_capture.h"
 
 namespace wirecity {

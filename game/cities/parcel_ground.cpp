@@ -1,4 +1,4 @@
-#include "game/city/parcel_ground.h"
+#include "game/cities/parcel_ground.h"
 
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"

@@ -1,4 +1,4 @@
-#include "game/city/parcel_building.h"
+#include "game/cities/parcel_building.h"
 
 #include <algorithm>
 
@@ -9,8 +9,8 @@
 #include "engine/scene/container.h"
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
-#include "game/city/cities_config.h"
-#include "game/city/parcel_neon_spot.h"
+#include "game/cities/cities_config.h"
+#include "game/cities/parcel_neon_spot.h"
 
 namespace wirecity {
 

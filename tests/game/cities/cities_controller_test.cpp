@@ -6,13 +6,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "game/city/cities_controller.h"
-#include "game/city/parcel_view.h"
+#include "game/cities/cities_controller.h"
+#include "game/cities/parcel_view.h"
 #include "game/economy/gold_controller.h"
 #include "game/services/ads_controller.h"
 #include "game/ui/city_finished_window.h"
 #include "game/ui/parcel_finished_window.h"
-#include "tests/game/city/city_test_support.h"
+#include "tests/game/cities/city_test_support.h"
 #include "tests/support/trace_capture.h"
 
 namespace wirecity {

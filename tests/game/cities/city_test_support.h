@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/scene/node.h"
-#include "game/city/cities_config.h"
-#include "game/city/cities_controller.h"
-#include "game/city/city_generator.h"
+#include "game/cities/cities_config.h"
+#include "game/cities/cities_controller.h"
+#include "game/cities/city_generator.h"
 #include "game/flow/stages_controller.h"
 #include "game/neons/neons_config.h"
 #include "tests/support/test_scene.h"

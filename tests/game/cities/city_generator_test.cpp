@@ -7,12 +7,12 @@
 
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/city/parcel_building.h"
-#include "game/city/parcel_ground.h"
-#include "game/city/parcel_neon_spot.h"
-#include "game/city/parcel_view.h"
+#include "game/cities/parcel_building.h"
+#include "game/cities/parcel_ground.h"
+#include "game/cities/parcel_neon_spot.h"
+#include "game/cities/parcel_view.h"
 #include "game/neons/neon_view.h"
-#include "tests/game/city/city_test_support.h"
+#include "tests/game/cities/city_test_support.h"
 
 namespace wirecity {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/city/city_generator.h"
+#include "game/cities/city_generator.h"
 
 #include <span>
 
@@ -7,9 +7,9 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/type_registry.h"
-#include "game/city/cities_config.h"
-#include "game/city/cities_controller.h"
-#include "game/city/parcel_view.h"
+#include "game/cities/cities_config.h"
+#include "game/cities/cities_controller.h"
+#include "game/cities/parcel_view.h"
 
 namespace wirecity {
 
