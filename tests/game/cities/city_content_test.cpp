@@ -46,7 +46,9 @@ TEST(CityContent, EachUnplayableCityIsRefusedNamingItsFileAndPointer) {
     for (const Case& c : cases) {
         const std::string fault = FaultOf(resources, c.path);
         EXPECT_NE(fault.find(c.fault), std::string::npos) << c.path << ": " << fault;
-        if (std::string(c.fault).empty()) EXPECT_EQ(fault, "") << c.path;
+        if (std::string(c.fault).empty()) {
+            EXPECT_EQ(fault, "") << c.path;
+        }
     }
 }
 
