@@ -65,8 +65,8 @@ public:
 
 // Vibrates on game events through the device's haptics. Unforced patterns keep a minimum
 // interval so frequent events do not buzz on; important ones force their way through.
-// The neon sign's flat animation and the city's events reach it once their owners raise them:
-// neonAnimation, cityFinished, districtFinished and cityParticlesFired are authored already.
+// The city's events reach it once their owners raise them: cityFinished, districtFinished and
+// cityParticlesFired are authored already.
 class HapticFeedbackController final : public engine::Component {
 public:
     void Inject(engine::Container& container) override;
@@ -84,6 +84,7 @@ private:
     void OnAttached(AttachementPoint* point);
     void OnDetached(AttachementPoint* point);
     void OnCablePickedUp(CableTipView* tip);
+    void OnNeonAnimationProgressed();
     void OnRequestHapticFeedback();
     void OnHapticsToggled(bool value);
     void OnPauseGameAudioRequested(bool pause);
