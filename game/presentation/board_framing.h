@@ -43,8 +43,9 @@ struct ViewRect {
     bool operator==(const ViewRect&) const = default;
 };
 
-// Every largest upright rectangle of the view that none of the covered rectangles overlaps, at
-// least minSize wide and high, as margins of the view.
+// The upright rectangles of the view, between the covered rectangles' edges, that none of them
+// overlaps, each as wide as its band allows and at least minSize wide and high, as margins of the
+// view. Some lie inside others; the largest free rectangles are among them.
 std::vector<ViewMargins> FreeViewAreas(std::span<const ViewRect> covered, float minSize);
 
 // What of a board must stay in view: padding metres around each socket, tip, box and source, and

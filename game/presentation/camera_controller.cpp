@@ -121,8 +121,8 @@ void CameraController::ChangeCameraSettingsToNeon() {
     _targetPosition = _neonEye;
 }
 
-// The sign's glass, padded, placed in the free part of the screen that shows it largest. With no
-// sign, or no room left by the interface, the authored framing stands.
+// The sign's glass, padded, placed in the free part of the screen that shows it largest, with room
+// at the sides for the sway. With no sign, or no room left by the interface, the authored framing stands.
 void CameraController::FitNeonEye() {
     if (!_canvas) {
         for (engine::Component* c : scene().components()) {
@@ -131,18 +131,20 @@ void CameraController::FitNeonEye() {
     }
     std::vector<ViewRect> cover = _canvas ? InterfaceCover(*_canvas) : std::vector<ViewRect>{};
     const float aspect = _camera ? _camera->aspect() : 0.0f;
-    if (_neonAspect == aspect && cover == _neonCover) return;
+    engine::Bounds glass;
+    if (NeonView* sign = neonController ? neonController->spawnedNeon() : nullptr) {
+        for (NeonTubes* tubes : sign->node().GetComponentsInChildren<NeonTubes>()) {
+            const engine::Bounds b = tubes->mesh().bounds();
+            if (!b.empty) glass.Encapsulate(b.Transformed(tubes->node().localToWorld()));
+        }
+    }
+    const bool sameGlass = glass.empty == _neonGlass.empty && glass.min == _neonGlass.min && glass.max == _neonGlass.max;
+    if (_neonAspect == aspect && sameGlass && cover == _neonCover) return;
     _neonCover = std::move(cover);
     _neonAspect = aspect;
+    _neonGlass = glass;
     _neonEye = _config->neon.position;
-    NeonView* sign = neonController ? neonController->spawnedNeon() : nullptr;
-    if (!sign || !_camera) return;
-    engine::Bounds glass;
-    for (NeonTubes* tubes : sign->node().GetComponentsInChildren<NeonTubes>()) {
-        const engine::Bounds b = tubes->mesh().bounds();
-        if (!b.empty) glass.Encapsulate(b.Transformed(tubes->node().localToWorld()));
-    }
-    if (glass.empty) return;
+    if (glass.empty || !_camera) return;
     const engine::Vec3 pad(_config->neonPadding);
     std::vector<engine::Vec3> corners;
     for (int corner = 0; corner < 8; ++corner) {
@@ -151,17 +153,31 @@ void CameraController::FitNeonEye() {
                            corner & 4 ? glass.max.z : glass.min.z});
     }
     const engine::Quat rotation = engine::QuatFromEulerDegrees(_config->neon.rotation);
+    const engine::Vec3 forward = rotation * engine::Vec3(0.0f, 0.0f, 1.0f);
     const float fov = FitFieldOfView(_config->neon.fov, aspect);
-    std::optional<CentredEye> best;
-    for (ViewMargins area : FreeViewAreas(_neonCover, _config->neonLeastSize)) {
-        area.left += _config->neonMargin;
-        area.right += _config->neonMargin;
-        area.bottom += _config->neonMargin;
-        area.top += _config->neonMargin;
-        const CentredEye fit = CentreEyeOnPoints(corners, rotation, fov, aspect, area, _config->neon.position);
-        if (!best || fit.distance < best->distance) best = fit;
+    const float tanH = std::tan(glm::radians(fov) * 0.5f) * aspect;
+    // The sway moves the eye sideways and turns it; at the sign's depth what is left over shifts
+    // the sign across the view, more the farther the eye stands. Fitted twice: the second time
+    // with the shift the first fit's depth gives.
+    float sway = 0.0f;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::optional<CentredEye> best;
+        for (ViewMargins area : FreeViewAreas(_neonCover, _config->neonLeastSize)) {
+            area.left += _config->neonMargin + sway;
+            area.right += _config->neonMargin + sway;
+            area.bottom += _config->neonMargin;
+            area.top += _config->neonMargin;
+            const CentredEye fit = CentreEyeOnPoints(corners, rotation, fov, aspect, area, _config->neon.position);
+            if (!best || fit.distance < best->distance) best = fit;
+        }
+        if (!best) return;
+        _neonEye = best->eye;
+        const float depth = glm::dot(glass.center() - _neonEye, forward);
+        if (depth <= 0.0f || tanH <= 0.0f) return;
+        const float slope = std::abs(_config->neonDisplayPositionChange / depth -
+                                     std::tan(glm::radians(_config->neonDisplayRotationChange)));
+        sway = slope / (2.0f * tanH);
     }
-    if (best) _neonEye = best->eye;
 }
 
 void CameraController::TeleportCameraToTarget() {
@@ -254,6 +270,11 @@ void CameraController::LateUpdate(float dt) {
         const engine::Vec3 before = _neonEye;
         FitNeonEye();
         if (_neonAnimationTimer < 0.0f) _targetPosition += _neonEye - before;
+    } else if (_showingSign && !_neonDisplayScheduled) {
+        // The next stage's menu stands before its sign, still and fitted to the menu's free space.
+        FitNeonEye();
+        _targetPosition = _neonEye;
+        _targetRotation = _framingRotation;
     }
     if (_useGameplayRotations) CalculateGameplayRotation();
     if (_useNeonAnimation || _neonDisplayScheduled) CalculateNeonAnimation(dt);

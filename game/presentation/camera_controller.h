@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/mesh.h"
 #include "engine/scene/component.h"
 #include "game/flow/events/event.h"
 #include "game/flow/stage_config.h"
@@ -101,6 +102,7 @@ private:
     engine::Vec3 _neonEye{0.0f};
     std::vector<ViewRect> _neonCover;
     float _neonAspect = 0.0f;
+    engine::Bounds _neonGlass;
     engine::Canvas* _canvas = nullptr;
 };
 

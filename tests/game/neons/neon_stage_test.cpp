@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/node.h"
 #include "engine/ui/canvas.h"
+#include "game/flow/continue_button.h"
 #include "game/flow/stages_controller.h"
 #include "game/levels/autoplay.h"
 #include "game/neons/neon_controller.h"
@@ -63,7 +64,7 @@ TEST(NeonStage, AWonStageLightsItsSignPartByPartWhileTheCameraGoesToTheMenuThenT
     EXPECT_TRUE(sign->isLitUp());
 }
 
-TEST(NeonStage, TheCameraShowsTheWholeLitSignClearOfTheResultScreenUprightAndLandscape) {
+TEST(NeonStage, TheCameraShowsTheWholeSignClearOfTheInterfaceThroughItsSwayAndAtTheNextMenu) {
     const struct {
         int width, height;
         bool rewardedReady;  // the gold multiplier's button shows below the card
@@ -83,33 +84,45 @@ TEST(NeonStage, TheCameraShowsTheWholeLitSignClearOfTheResultScreenUprightAndLan
             t.Step();
         }
         ASSERT_EQ(autoplay.stagesWon(), 1);
-        t.StepSeconds(9.0f);
-        const auto cover = InterfaceCover(*t.scene().Find("Main/Canvas")->GetComponent<engine::Canvas>());
-        NeonView* sign = t.scene().root().GetComponentInChildren<NeonController>()->spawnedNeon();
-        engine::Bounds glass;
-        for (NeonTubes* tubes : sign->node().GetComponentsInChildren<NeonTubes>()) {
-            glass.Encapsulate(tubes->mesh().bounds().Transformed(tubes->node().localToWorld()));
-        }
-        engine::Vec2 low(1.0f), high(0.0f);
-        for (int corner = 0; corner < 8; ++corner) {
-            const engine::Vec3 p = camera->WorldToViewportPoint({corner & 1 ? glass.max.x : glass.min.x,
-                                                                 corner & 2 ? glass.max.y : glass.min.y,
-                                                                 corner & 4 ? glass.max.z : glass.min.z});
-            low = glm::min(low, engine::Vec2(p));
-            high = glm::max(high, engine::Vec2(p));
-        }
         const std::string where = std::to_string(c.width) + "x" + std::to_string(c.height) + (c.rewardedReady ? " rv" : "");
-        EXPECT_GE(low.x, 0.0f) << where;
-        EXPECT_GE(low.y, 0.0f) << where;
-        EXPECT_LE(high.x, 1.0f) << where;
-        EXPECT_LE(high.y, 1.0f) << where;
-        EXPECT_GT(high.y - low.y, 0.07f) << where << ": the sign is too small to enjoy";
-        for (const ViewRect& r : cover) {
-            const bool apart = high.x <= r.min.x || low.x >= r.max.x || high.y <= r.min.y || low.y >= r.max.y;
-            EXPECT_TRUE(apart) << where << ": the interface at (" << r.min.x << ", " << r.min.y << ")-(" << r.max.x
-                               << ", " << r.max.y << ") covers the sign at (" << low.x << ", " << low.y << ")-("
-                               << high.x << ", " << high.y << ")";
+        // The sign inside the view and clear of every widget drawn over it.
+        auto expectSignShown = [&](const std::string& when) {
+            const auto cover = InterfaceCover(*t.scene().Find("Main/Canvas")->GetComponent<engine::Canvas>());
+            NeonView* sign = t.scene().root().GetComponentInChildren<NeonController>()->spawnedNeon();
+            engine::Bounds glass;
+            for (NeonTubes* tubes : sign->node().GetComponentsInChildren<NeonTubes>()) {
+                glass.Encapsulate(tubes->mesh().bounds().Transformed(tubes->node().localToWorld()));
+            }
+            engine::Vec2 low(1.0f), high(0.0f);
+            for (int corner = 0; corner < 8; ++corner) {
+                const engine::Vec3 p = camera->WorldToViewportPoint({corner & 1 ? glass.max.x : glass.min.x,
+                                                                     corner & 2 ? glass.max.y : glass.min.y,
+                                                                     corner & 4 ? glass.max.z : glass.min.z});
+                low = glm::min(low, engine::Vec2(p));
+                high = glm::max(high, engine::Vec2(p));
+            }
+            const std::string at = where + " " + when;
+            EXPECT_GE(low.x, 0.0f) << at;
+            EXPECT_GE(low.y, 0.0f) << at;
+            EXPECT_LE(high.x, 1.0f) << at;
+            EXPECT_LE(high.y, 1.0f) << at;
+            EXPECT_GT(high.y - low.y, 0.07f) << at << ": the sign is too small to enjoy";
+            for (const ViewRect& r : cover) {
+                const bool apart = high.x <= r.min.x || low.x >= r.max.x || high.y <= r.min.y || low.y >= r.max.y;
+                EXPECT_TRUE(apart) << at << ": the interface at (" << r.min.x << ", " << r.min.y << ")-(" << r.max.x
+                                   << ", " << r.max.y << ") covers the sign at (" << low.x << ", " << low.y << ")-("
+                                   << high.x << ", " << high.y << ")";
+            }
+        };
+        // Once the glide has settled, 6 s after the win, through a whole swing of the sway.
+        t.StepSeconds(6.0f);
+        for (int i = 0; i < 13; ++i) {
+            expectSignShown("won, " + std::to_string(6 + i) + " s on");
+            t.StepSeconds(1.0f);
         }
+        ContinueButton::RequestNextStage.Raise();
+        t.StepSeconds(6.0f);
+        expectSignShown("at the next stage's menu");
     }
     engine::Screen::Set(1080, 1920);
 }
