@@ -14,6 +14,7 @@
 #include "engine/ui/label.h"
 #include "game/colors/electro_colors_config.h"
 #include "game/debug/debug_config.h"
+#include "game/flow/stages_controller.h"
 #include "game/flow/stages_set.h"
 #include "game/neons/neons_config.h"
 
@@ -63,6 +64,7 @@ void DebugControlPanel::Inject(engine::Container& container) {
 void DebugControlPanel::Awake() {
     _pages = node().GetComponentsInChildren<engine::CanvasGroup>(true);
     node().SetActive(false);
+    StagesController::StageProgressChanged.Subscribe<&DebugControlPanel::OnStageProgressChanged>(this);
 }
 
 void DebugControlPanel::Start() {
@@ -70,7 +72,9 @@ void DebugControlPanel::Start() {
         _floorRenderer = floor->GetComponent<engine::Renderer>();
         if (_floorRenderer) _originalFloorMaterial = _floorRenderer->sharedMaterial();
     }
-    if (const engine::Camera* camera = engine::Camera::Main(scene())) _originalCameraColor = camera->backgroundColor;
+    // The board's camera, kept: while the city shows, another camera is the main one.
+    _camera = engine::Camera::Main(scene());
+    if (_camera) _originalCameraColor = _camera->backgroundColor;
 
     _currentOverridenAbTestGroup = -1;
     if (const auto stored = _store->FindString(kOverrideTestGroupKey)) {
@@ -89,6 +93,7 @@ void DebugControlPanel::Start() {
 }
 
 void DebugControlPanel::OnDestroy() {
+    StagesController::StageProgressChanged.Unsubscribe<&DebugControlPanel::OnStageProgressChanged>(this);
     if (nextPageButton) nextPageButton->onClick.Unsubscribe<&DebugControlPanel::ShowNextPage>(this);
     if (previousPageButton) previousPageButton->onClick.Unsubscribe<&DebugControlPanel::ShowPreviousPage>(this);
 }
@@ -137,26 +142,38 @@ void DebugControlPanel::DebugChangeABGroup() {
 }
 
 void DebugControlPanel::DebugToggleGreenscreen() {
-    engine::Camera* camera = engine::Camera::Main(scene());
     if (_isGreenscreen) {
         if (_floorRenderer) _floorRenderer->SetSharedMaterial(_originalFloorMaterial);
-        if (camera) camera->backgroundColor = _originalCameraColor;
-    } else {
-        engine::Material* green = _debugConfig->greenscreenMaterial;
-        if (!green) {
-            engine::Log::Warning("DebugControlPanel: no greenscreenMaterial is set; the floor stays as it is");
-            return;
-        }
-        if (_floorRenderer) {
-            _originalFloorMaterial = _floorRenderer->sharedMaterial();
-            _floorRenderer->SetSharedMaterial(green);
-        }
-        if (camera) {
-            _originalCameraColor = camera->backgroundColor;
-            camera->backgroundColor = green->GetColor("_Color");
-        }
+        if (_camera) _camera->backgroundColor = _originalCameraColor;
+        _isGreenscreen = false;
+        return;
     }
-    _isGreenscreen = !_isGreenscreen;
+    if (!_debugConfig->greenscreenMaterial) {
+        engine::Log::Warning("DebugControlPanel: no greenscreenMaterial is set; the floor stays as it is");
+        return;
+    }
+    _isGreenscreen = true;
+    ApplyGreenscreen();
+}
+
+// Each stage build gives the floor and the sky the stage's own looks in answer to the spawn
+// request, after which the progress goes back to 0. The green screen lasts for the run, so it
+// then takes those looks as the ones to give back and covers them again.
+void DebugControlPanel::OnStageProgressChanged(float progress) {
+    if (_isGreenscreen && progress == 0.0f) ApplyGreenscreen();
+}
+
+void DebugControlPanel::ApplyGreenscreen() {
+    engine::Material* green = _debugConfig->greenscreenMaterial;
+    const engine::Color sky = green->GetColor("_Color");
+    if (_floorRenderer && _floorRenderer->sharedMaterial() != green) {
+        _originalFloorMaterial = _floorRenderer->sharedMaterial();
+        _floorRenderer->SetSharedMaterial(green);
+    }
+    if (_camera && _camera->backgroundColor != sky) {
+        _originalCameraColor = _camera->backgroundColor;
+        _camera->backgroundColor = sky;
+    }
 }
 
 void DebugControlPanel::DebugUnlockAll() {

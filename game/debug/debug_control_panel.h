@@ -10,6 +10,7 @@
 namespace engine {
 class Application;
 class Button;
+class Camera;
 class CanvasGroup;
 class KeyValueStore;
 class Label;
@@ -95,6 +96,8 @@ public:
 
 private:
     bool Toggle(const char* key);
+    void OnStageProgressChanged(float progress);
+    void ApplyGreenscreen();
     void RefreshPages();
     void RefreshLabels();
 
@@ -110,6 +113,7 @@ private:
     int _currentPage = 0;
     engine::Renderer* _floorRenderer = nullptr;
     engine::Material* _originalFloorMaterial = nullptr;
+    engine::Camera* _camera = nullptr;
     engine::Color _originalCameraColor{0.0f};
     bool _isGreenscreen = false;
     int _overridenNeonSignId = -1;

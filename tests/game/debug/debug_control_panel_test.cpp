@@ -18,8 +18,11 @@
 #include "game/debug/debug_game_speed_controller.h"
 #include "game/economy/gold_controller.h"
 #include "game/economy/skins_controller.h"
+#include "game/flow/continue_button.h"
+#include "game/flow/segments_controller.h"
 #include "game/flow/stages_set.h"
 #include "game/neons/neons_config.h"
+#include "game/presentation/floor_controller.h"
 #include "game/services/pellix_remote_version_label.h"
 #include "game/ui/window.h"
 #include "tests/support/test_scene.h"
@@ -292,6 +295,28 @@ TEST_F(DebugPanel, TheGreenScreenReplacesTheFloorAndTheSkyAndGivesThemBack) {
     Tap("DebugPanel/Pages/Game/Greenscreen");
     EXPECT_EQ(floor.sharedMaterial(), authored);
     EXPECT_EQ(camera.backgroundColor, sky);
+}
+
+TEST_F(DebugPanel, TheGreenScreenLastsAcrossStageBuildsAndGivesBackTheLatestStagesLooks) {
+    Open();
+    auto& floor = *scene.scene().Find("Main/Floor")->GetComponent<engine::Renderer>();
+    auto& camera = *engine::Camera::Main(scene.scene());
+    Tap("DebugPanel/Pages/Game/Greenscreen");
+    engine::Material* green = floor.sharedMaterial();
+    ASSERT_EQ(green->resourcePath(), "materials/greenscreen");
+
+    // The first stage is won and the second built: its floor and sky differ from the first's.
+    SegmentsController::AllSegmentsFinished.Raise();
+    ContinueButton::RequestNextStage.Raise();
+    scene.Step(30);
+    EXPECT_EQ(floor.sharedMaterial(), green);
+    EXPECT_EQ(camera.backgroundColor, green->GetColor("_Color"));
+
+    ASSERT_TRUE(panel().activeSelf());
+    Tap("DebugPanel/Pages/Game/Greenscreen");
+    const FloorConfig& looks = *scene.scene().container().Resolve<FloorConfig>();
+    EXPECT_EQ(floor.sharedMaterial(), looks.floorMaterials[1]);
+    EXPECT_EQ(camera.backgroundColor, looks.cameraColors[1]);
 }
 
 TEST_F(DebugPanel, ClearingProgressDeletesEverySavedKey) {
