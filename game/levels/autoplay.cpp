@@ -21,6 +21,7 @@
 #include "game/colors/electro_colors_config.h"
 #include "game/flow/continue_button.h"
 #include "game/flow/reset_buttons.h"
+#include "game/flow/reseting_controller.h"
 #include "game/levels/segment_solver.h"
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_controller.h"
@@ -57,6 +58,7 @@ constexpr int kResetsPerSegment = 2;
 const engine::Vec3 kHoldBack{0.0f, 0.0f, -2.0f};  // world units towards the viewer
 constexpr float kContinueDelay = 1.0f;
 constexpr float kStartDelay = 0.5f;
+constexpr int kLossesPerStage = 3;
 constexpr float kClaimDelay = 0.2f;
 constexpr float kQuitDelay = 0.5f;
 constexpr float kButtonRetry = 0.25f;  // a window may still refuse taps just after it opens
@@ -78,6 +80,8 @@ Autoplay::Autoplay(bool play, std::optional<int> stageLimit, std::function<void(
     AttachementPoint::Attached.Subscribe<&Autoplay::OnAttached>(this);
     ElectroColorSourceSwitcher::ColorSwitched.Subscribe<&Autoplay::OnColorSwitched>(this);
     ContinueButton::RequestNextStage.Subscribe<&Autoplay::OnNextStageRequested>(this);
+    RestartSegmentAfterFailButton::RestartRequested.Subscribe<&Autoplay::OnRestartRequested>(this);
+    ResetingController::SegmentRestarted.Subscribe<&Autoplay::OnSegmentRestarted>(this);
     StartGameButton::RequestGameStart.Subscribe<&Autoplay::OnGameStartRequested>(this);
     CitiesController::ParcelComplete.Subscribe<&Autoplay::OnParcelComplete>(this);
     CitiesController::CityComplete.Subscribe<&Autoplay::OnCityComplete>(this);
@@ -97,6 +101,8 @@ Autoplay::~Autoplay() {
     AttachementPoint::Attached.Unsubscribe<&Autoplay::OnAttached>(this);
     ElectroColorSourceSwitcher::ColorSwitched.Unsubscribe<&Autoplay::OnColorSwitched>(this);
     ContinueButton::RequestNextStage.Unsubscribe<&Autoplay::OnNextStageRequested>(this);
+    RestartSegmentAfterFailButton::RestartRequested.Unsubscribe<&Autoplay::OnRestartRequested>(this);
+    ResetingController::SegmentRestarted.Unsubscribe<&Autoplay::OnSegmentRestarted>(this);
     StartGameButton::RequestGameStart.Unsubscribe<&Autoplay::OnGameStartRequested>(this);
     CitiesController::ParcelComplete.Unsubscribe<&Autoplay::OnParcelComplete>(this);
     CitiesController::CityComplete.Unsubscribe<&Autoplay::OnCityComplete>(this);
@@ -177,12 +183,23 @@ void Autoplay::OnNextStageRequested() {
     _continueTimer = -1.0f;
 }
 
+void Autoplay::OnRestartRequested() {
+    _restartAsked = false;
+    _restartTimer = -1.0f;
+}
+
+// After a loss the segment is put back and played again from its first move.
+void Autoplay::OnSegmentRestarted(bool sendEvent) {
+    if (!sendEvent && _segment) OnSegmentStarted(_segment, 0);
+}
+
 void Autoplay::OnGameStartRequested() {
     _startAsked = false;
     _startTimer = -1.0f;
 }
 
 void Autoplay::OnSegmentStarted(SegmentView* segment, int) {
+    _segment = segment;
     _moves.clear();
     _moveIndex = 0;
     _tries = 0;
@@ -210,9 +227,13 @@ void Autoplay::OnSegmentFinished(SegmentView*, int) {
     _step = Step::Idle;
 }
 
-void Autoplay::OnSegmentsSpawned(const std::vector<SegmentView*>&) { OnSegmentFinished(nullptr, -1); }
+void Autoplay::OnSegmentsSpawned(const std::vector<SegmentView*>&) {
+    _segment = nullptr;
+    OnSegmentFinished(nullptr, -1);
+}
 
 void Autoplay::OnStageSpawnRequested(int stageId, StageConfig* stageConfig) {
+    _losses = 0;
     _stageName = "stage " + std::to_string(int64_t{stageId} + 1) +
                  (stageConfig && !stageConfig->resourcePath().empty() ? " (" + stageConfig->resourcePath() + ")" : "");
     if (_play) _startTimer = kStartDelay;
@@ -231,7 +252,23 @@ void Autoplay::OnStageFinished(int, bool success) {
         _continueTimer = -1.0f;
         return;
     }
-    if (_play) _continueTimer = kContinueDelay;
+    if (!_play) return;
+    if (success) {
+        _continueTimer = kContinueDelay;
+        return;
+    }
+    // A lost stage is played again from the failure screen; one lost every time is given up.
+    OnSegmentFinished(nullptr, -1);
+    if (++_losses > kLossesPerStage) {
+        engine::Log::Error("Autoplay: gave up on " + _stageName + " after losing it " + std::to_string(_losses) +
+                           " times; ending the run");
+        _quitStatus = kGaveUpStatus;
+        _quitTimer = kQuitDelay;
+        _continueTimer = _startTimer = -1.0f;
+        return;
+    }
+    engine::Log::Info("Autoplay: " + _stageName + " is lost; restarting it");
+    _restartTimer = kContinueDelay;
 }
 
 void Autoplay::OnClosestAttachementPointChanged(AttachementPoint* point) { _chosen = point; }
@@ -291,7 +328,23 @@ void Autoplay::Tick(float dt) {
             _askedFor = 0.0f;
         }
     }
+    if (_restartTimer >= 0.0f) {
+        _restartTimer -= dt;
+        if (_restartTimer < 0.0f) {
+            _restartAsked = true;
+            _askedFor = 0.0f;
+        }
+    }
     AskForClaim(dt);
+    // The restart button takes touches a second after its window opens.
+    if (_restartAsked) {
+        const float before = _askedFor;
+        _askedFor += dt;
+        if (before == 0.0f || std::floor(_askedFor / kButtonRetry) > std::floor(before / kButtonRetry)) {
+            PressButton<RestartSegmentAfterFailButton>();
+        }
+        if (_restartAsked && _askedFor > kButtonPatience) RestartSegmentAfterFailButton::RestartRequested.Raise();
+    }
     // The start waits for a pending claim, whose window lies over the menu.
     if (_continueAsked || (_startAsked && !_claimAsked && _claimTimer < 0.0f)) {
         const bool firstTry = _askedFor == 0.0f;

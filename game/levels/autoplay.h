@@ -23,7 +23,8 @@ class SegmentView;
 // through the real pointer, as a person would: the finger goes down over the tip, moves to the
 // socket, and lifts or rests there. A board its moves leave unfinished, as when a cable comes
 // out of its socket on the way, is reset and played again, as a person would.
-// Between stages it asks for the next stage and starts it. With a stage limit it ends the run
+// Between stages it asks for the next stage and starts it; after a lost stage it restarts from
+// the failure screen, and gives the stage up when it keeps losing it. With a stage limit it ends the run
 // after that many stages won, whether it plays or a person does. A board it cannot win ends the
 // run with exit status 1 and a message naming the stage, rather than leaving it waiting.
 class Autoplay {
@@ -56,6 +57,8 @@ private:
     void OnAttached(AttachementPoint* point);
     void OnColorSwitched();
     void OnNextStageRequested();
+    void OnRestartRequested();
+    void OnSegmentRestarted(bool sendEvent);
     void OnGameStartRequested();
     void OnParcelComplete(ParcelView* parcel);
     void OnCityComplete(int cityId);
@@ -88,12 +91,16 @@ private:
     float _askedFor = 0.0f;  // how long the current request has been tried through its button
     bool _continueAsked = false;
     bool _startAsked = false;
+    float _restartTimer = -1.0f;
+    bool _restartAsked = false;
+    int _losses = 0;  // of the stage being played
     // A completed parcel or city is claimed plainly before the next stage starts, as a player would.
     float _claimTimer = -1.0f;
     float _claimAskedFor = 0.0f;
     bool _claimAsked = false;
     bool _claimingCity = false;
 
+    SegmentView* _segment = nullptr;  // the segment being played
     std::vector<SolutionMove> _moves;
     size_t _moveIndex = 0;
     int _tries = 0;
