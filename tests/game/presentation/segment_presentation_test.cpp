@@ -6,7 +6,11 @@
 #include <set>
 #include <string>
 
+#include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/text_mesh.h"
+#include "engine/scene/node.h"
+#include "engine/ui/button.h"
 #include "game/flow/reset_buttons.h"
 #include "game/flow/reseting_controller.h"
 #include "game/presentation/segment_finished_particles.h"
@@ -150,6 +154,42 @@ TEST(Tutorial3DText, TheFirstStagesTeachDraggingColoursMixingAndSwitchingInTheir
         scene.Step();
         EXPECT_TRUE(text->node().activeSelf()) << c.segment;
     }
+}
+
+// The laser stage's text lies by the board's near edge, far enough aside for the tilted camera to
+// have slanted its letters when it lay flat.
+TEST(Tutorial3DText, StandsFacingTheCameraFromItsNearEdgeAndCoversWhatItCoveredLyingDown) {
+    TestScene scene;
+    scene.store().SetInt("Stage", 12);
+    scene.scenes().LoadNow("Main");
+    scene.Step();
+    scene.scene().Find("Main/Canvas/MainMenu/StartButton")->GetComponent<engine::Button>()->Click();
+    scene.StepSeconds(6.0f);  // the camera has come to rest over the board
+    Tutorial3DText* text = nullptr;
+    for (engine::Component* c : scene.scene().components()) {
+        if (auto* t = dynamic_cast<Tutorial3DText*>(c); t && t->node().activeInHierarchy()) text = t;
+    }
+    ASSERT_NE(text, nullptr);
+    const engine::Camera& camera = *engine::Camera::Main(scene.scene());
+    const engine::Mesh& mesh = text->GetComponent<engine::TextMesh>()->BuildMesh();
+    engine::Vec3 low = mesh.vertices.front().position, high = low;
+    for (const auto& v : mesh.vertices) low = glm::min(low, v.position), high = glm::max(high, v.position);
+    const engine::Node& node = text->node();
+    const auto world = [&](float x, float y) { return node.position() + node.rotation() * (node.lossyScale() * engine::Vec3(x, y, 0.0f)); };
+    const auto screen = [&](const engine::Vec3& p) { return engine::Vec2(camera.WorldToScreenPoint(p)); };
+
+    // Every upright stroke keeps one depth from the camera, so none leans.
+    const engine::Vec3 forward = camera.node().rotation() * engine::Vec3(0.0f, 0.0f, 1.0f);
+    EXPECT_NEAR(glm::dot(node.rotation() * engine::Vec3(0.0f, 1.0f, 0.0f), forward), 0.0f, 1e-4f);
+    for (const float x : {low.x, high.x}) EXPECT_NEAR(screen(world(x, low.y)).x, screen(world(x, high.y)).x, 0.5f);
+
+    // The near edge stays where it was laid, and the top reaches the height on screen of the far edge.
+    const engine::Node& segment = *node.parent();
+    const engine::Vec3 nearEdge = world(0.0f, low.y);
+    EXPECT_NEAR(nearEdge.y, segment.position().y + 0.02f, 1e-3f);
+    const engine::Vec3 lyingFarEdge = nearEdge + segment.rotation() * engine::Vec3(0.0f, 0.0f, 1.0f) *
+                                                     ((high.y - low.y) * node.parent()->lossyScale().y);
+    EXPECT_NEAR(screen(world(0.0f, high.y)).y, screen(lyingFarEdge).y, 0.5f);
 }
 
 TEST(SegmentFinishedParticles, EveryAuthoredBoardBurstsInItsColourWhenFinished) {
