@@ -52,7 +52,35 @@ out("prefabs/obstacles/laser_sparks", {"components": [{"type": "ParticleSystem",
     "sharedMaterials": ["materials/obstacles/sparks"]}}]})
 
 # ---- damaged-cable pieces -------------------------------------------------------------------
+# A piece looks like its skin's short cable: the body, if the skin draws one, and the
+# decorations on the same joints, in list order; decorations that take the cable's colour take
+# the unpowered one.
+def skin_look(skin):
+    with open(os.path.join(C, "skins/decorations/cable_%d_short.json" % skin)) as f:
+        return json.load(f)
+
+def piece_decorations(look, nodes):
+    placed, counter = {}, 0
+    decors = look.get("jointsDecoration", [])
+    for i in range(nodes):
+        if not decors:
+            break
+        if i == 0 or i + 1 == nodes or counter < look.get("distanceBetweenDecors", 0):
+            counter += 1
+            continue
+        decor = {"template": decors[len(placed) % len(decors)], "name": "Decoration"}
+        if look.get("applyCableMaterialToDecors"):
+            with open(os.path.join(C, decor["template"] + ".json")) as f:
+                parts = [c["name"] for c in json.load(f).get("children", [])]
+            decor["overrides"] = {p: {"components": {"MeshRenderer": {"sharedMaterials": ["materials/colors/black/cable_0"]}}}
+                                  for p in parts}
+        placed[i] = decor
+        counter = 0
+    return placed
+
 for skin in range(CABLE_SKINS):
+    look = skin_look(skin)
+    decorations = piece_decorations(look, PIECE_NODES)
     names = ["Node%02d" % i for i in range(PIECE_NODES)]
     children = []
     for i, name in enumerate(names):
@@ -61,11 +89,15 @@ for skin in range(CABLE_SKINS):
         if i + 1 < PIECE_NODES:
             comps.append({"type": "ChainJoint", "fields": {"connectedBody": "../" + names[i + 1],
                 "anchor": [0, 0, PIECE_SPACING / 2], "axis": [0, 0, 1], "swingLimit": 180, "twistLimit": 180}})
-        children.append({"name": name, "layer": "Cable", "position": [0, 0, round(i * PIECE_SPACING, 3)],
-                         "components": comps})
-    children.append({"name": "Tube", "layer": "Cable", "components": [{"type": "SkinnedMeshRenderer", "fields": {
-        "bones": ["../" + n for n in names], "radius": 0.07, "sides": 10, "smoothing": 3,
-        "sharedMaterials": ["materials/colors/black/cable_%d" % min(skin, 1)]}}]})  # skins past 1 share the default body
+        joint = {"name": name, "layer": "Cable", "position": [0, 0, round(i * PIECE_SPACING, 3)], "components": comps}
+        if i in decorations:
+            joint["children"] = [decorations[i]]
+        children.append(joint)
+    if look.get("mesh"):
+        # Skins past the two that colour their own body share the default one, as a whole cable does.
+        children.append({"name": "Tube", "layer": "Cable", "components": [{"type": "SkinnedMeshRenderer", "fields": {
+            "bones": ["../" + n for n in names], "radius": 0.07, "sides": 10, "smoothing": 3,
+            "sharedMaterials": ["materials/colors/black/cable_%d" % (skin if skin < 2 else 0)]}}]})
     out("prefabs/obstacles/damaged_cable_%d" % skin, {"components": [{"type": "DamagedCable", "fields": {
         "jointTransforms": names, "joints": names[:-1]}}], "children": children})
 

@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/scene/container.h"
 #include "engine/scene/type_registry.h"
+#include "game/economy/gift_controller.h"
+#include "game/economy/gold_controller.h"
 #include "game/flow/reset_buttons.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"
@@ -47,12 +49,16 @@ void AdsController::Awake() {
     StagesController::LoadingMenuStarted.Subscribe<&AdsController::OnLoadingStarted>(this);
     SegmentsController::SegmentsProgressChanged.Subscribe<&AdsController::OnSegmentsProgressChanged>(this);
     SkipSegmentButton::SkipSegmentForAdRequested.Subscribe<&AdsController::OnSkipStageRequested>(this);
+    GiftController::GiftOfGoldForAdRequested.Subscribe<&AdsController::OnGoldGiftRequested>(this);
+    GoldController::MultiplyGoldForAdRequested.Subscribe<&AdsController::OnMultiplyGoldRequested>(this);
 }
 
 void AdsController::OnDestroy() {
     StagesController::LoadingMenuStarted.Unsubscribe<&AdsController::OnLoadingStarted>(this);
     SegmentsController::SegmentsProgressChanged.Unsubscribe<&AdsController::OnSegmentsProgressChanged>(this);
     SkipSegmentButton::SkipSegmentForAdRequested.Unsubscribe<&AdsController::OnSkipStageRequested>(this);
+    GiftController::GiftOfGoldForAdRequested.Unsubscribe<&AdsController::OnGoldGiftRequested>(this);
+    GoldController::MultiplyGoldForAdRequested.Unsubscribe<&AdsController::OnMultiplyGoldRequested>(this);
 }
 
 void AdsController::Start() { _sdk->ShowBanner(); }

@@ -44,8 +44,9 @@ public:
     void Update(float dt) override;
     void OnDestroy() override;
 
-    // The video of one type: shown when one is ready, approved when watched to the end. The
-    // offers whose request events are not in the game yet come here directly.
+    // The video of one type at its location: shown when one is ready, approved when watched to
+    // the end. Every request of a video comes here, the city's claims directly until they raise
+    // their own request events.
     void ShowRewardedVideo(RewardedVideoType type);
 
     bool interstitialScheduled() const { return _interScheduled; }
@@ -54,6 +55,8 @@ private:
     void OnLoadingStarted();
     void OnSegmentsProgressChanged(int segmentId, int segmentCount);
     void OnSkipStageRequested() { ShowRewardedVideo(RewardedVideoType::SkipSegment); }
+    void OnGoldGiftRequested(int) { ShowRewardedVideo(RewardedVideoType::GoldGift); }
+    void OnMultiplyGoldRequested(int) { ShowRewardedVideo(RewardedVideoType::MultiplyGold); }
 
     // Hands the interstitial to the SDK; false, with the log line, when the SDK refuses it.
     bool TryShowInterstitial(const std::string& location, std::function<void()> onClosed);

@@ -4,14 +4,18 @@
 #include "engine/scene/container.h"
 #include "engine/scene/type_registry.h"
 #include "engine/storage/key_value_store.h"
+#include "game/economy/gold_controller.h"
 #include "game/economy/skin_config.h"
 #include "game/economy/skins_controller.h"
 #include "game/flow/reset_buttons.h"
 #include "game/flow/reseting_controller.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"
+#include "game/neons/neon_controller.h"
+#include "game/neons/neons_config.h"
 #include "game/services/ads_controller.h"
 #include "game/services/rewarded_video_offers.h"
+#include "game/ui/gift_window.h"
 
 namespace wirecity {
 
@@ -35,6 +39,7 @@ void AnalyticsController::Awake() {
     _topStartedLevel = _store->GetInt(kTopLevelKey, -1);
     _topStartedSegment = _store->GetInt(kTopSegmentKey, -1);
     StagesController::RequestStageSpawn.Subscribe<&AnalyticsController::OnStageSpawned>(this);
+    NeonController::NeonSpawned.Subscribe<&AnalyticsController::OnNeonSpawned>(this);
     SegmentsController::SegmentStarted.Subscribe<&AnalyticsController::OnSegmentStarted>(this);
     SegmentsController::SegmentFinished.Subscribe<&AnalyticsController::OnSegmentFinished>(this);
     StagesController::StageFinished.Subscribe<&AnalyticsController::OnStageFinished>(this);
@@ -43,6 +48,8 @@ void AnalyticsController::Awake() {
     SkinsController::SkinChanged.Subscribe<&AnalyticsController::OnSkinChanged>(this);
     SkinsController::SkinUnlocked.Subscribe<&AnalyticsController::OnSkinUnlocked>(this);
     SkipSegmentButton::SkipSegmentLocation.Subscribe<&AnalyticsController::OnRewardedVideoLocation>(this);
+    GiftReadyButton::GoldGiftLocation.Subscribe<&AnalyticsController::OnRewardedVideoLocation>(this);
+    GoldController::MultiplyGoldLocation.Subscribe<&AnalyticsController::OnRewardedVideoLocation>(this);
     RewardedVideoCanvasGroup::RewardedLocation.Subscribe<&AnalyticsController::OnRewardedVideoLocation>(this);
     AdsController::RewardedVideoImpression.Subscribe<&AnalyticsController::OnRewardedVideoImpression>(this);
     AdsController::RewardedVideoCompleted.Subscribe<&AnalyticsController::OnRewardedVideoCompleted>(this);
@@ -50,6 +57,7 @@ void AnalyticsController::Awake() {
 
 void AnalyticsController::OnDestroy() {
     StagesController::RequestStageSpawn.Unsubscribe<&AnalyticsController::OnStageSpawned>(this);
+    NeonController::NeonSpawned.Unsubscribe<&AnalyticsController::OnNeonSpawned>(this);
     SegmentsController::SegmentStarted.Unsubscribe<&AnalyticsController::OnSegmentStarted>(this);
     SegmentsController::SegmentFinished.Unsubscribe<&AnalyticsController::OnSegmentFinished>(this);
     StagesController::StageFinished.Unsubscribe<&AnalyticsController::OnStageFinished>(this);
@@ -58,6 +66,8 @@ void AnalyticsController::OnDestroy() {
     SkinsController::SkinChanged.Unsubscribe<&AnalyticsController::OnSkinChanged>(this);
     SkinsController::SkinUnlocked.Unsubscribe<&AnalyticsController::OnSkinUnlocked>(this);
     SkipSegmentButton::SkipSegmentLocation.Unsubscribe<&AnalyticsController::OnRewardedVideoLocation>(this);
+    GiftReadyButton::GoldGiftLocation.Unsubscribe<&AnalyticsController::OnRewardedVideoLocation>(this);
+    GoldController::MultiplyGoldLocation.Unsubscribe<&AnalyticsController::OnRewardedVideoLocation>(this);
     RewardedVideoCanvasGroup::RewardedLocation.Unsubscribe<&AnalyticsController::OnRewardedVideoLocation>(this);
     AdsController::RewardedVideoImpression.Unsubscribe<&AnalyticsController::OnRewardedVideoImpression>(this);
     AdsController::RewardedVideoCompleted.Unsubscribe<&AnalyticsController::OnRewardedVideoCompleted>(this);
@@ -71,6 +81,8 @@ void AnalyticsController::OnStageSpawned(int stageId, StageConfig*) {
     _currentStageId = stageId + 1;
     _currentSegmentId = 1;
 }
+
+void AnalyticsController::OnNeonSpawned(NeonConfig* neon) { _currentNeonId = neon ? neon->id : std::string(); }
 
 void AnalyticsController::OnSegmentStarted(SegmentView*, int segmentIndex) { StartMission(segmentIndex); }
 

@@ -12,6 +12,7 @@ class KeyValueStore;
 
 namespace wirecity {
 
+class NeonConfig;
 class SegmentView;
 class SkinConfig;
 class StageConfig;
@@ -34,6 +35,7 @@ public:
 
 private:
     void OnStageSpawned(int stageId, StageConfig* stage);
+    void OnNeonSpawned(NeonConfig* neon);
     void OnSegmentStarted(SegmentView* segment, int segmentIndex);
     void OnSegmentFinished(SegmentView* segment, int segmentIndex);
     void OnStageFinished(int stageId, bool success);
@@ -56,7 +58,7 @@ private:
     engine::KeyValueStore* _store = nullptr;
     int _currentStageId = 0;
     int _currentSegmentId = 0;
-    std::string _currentNeonId;  // the neon sign of the stage, once signs are announced
+    std::string _currentNeonId;  // the id of the stage's sign; empty until one is built
     bool _isRetry = false;
     std::string _currentCableSkinId;
     std::string _currentPowerBoxSkinId;

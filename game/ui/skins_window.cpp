@@ -55,12 +55,21 @@ void SkinsWindow::ShowCableSkins() {
     if (cablesSkinsLayout) cablesSkinsLayout->Open();
     if (powerBoxesSkinsLayout && powerBoxesSkinsLayout->IsOpened()) powerBoxesSkinsLayout->Close();
     _showingCables = true;
+    PaintTabs();
 }
 
 void SkinsWindow::ShowPowerBoxesSkins() {
     if (powerBoxesSkinsLayout) powerBoxesSkinsLayout->Open();
     if (cablesSkinsLayout && cablesSkinsLayout->IsOpened()) cablesSkinsLayout->Close();
     _showingCables = false;
+    PaintTabs();
+}
+
+void SkinsWindow::PaintTabs() {
+    for (engine::Button* tab : {cablesTab, powerBoxesTab}) {
+        engine::Image* image = tab ? tab->GetComponent<engine::Image>() : nullptr;
+        if (image) image->color = (tab == cablesTab) == _showingCables ? activeTabColor : idleTabColor;
+    }
 }
 
 // --- SkinsLayout

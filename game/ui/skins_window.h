@@ -30,12 +30,17 @@ public:
     Window* powerBoxesSkinsLayout = nullptr;
     engine::Button* cablesTab = nullptr;
     engine::Button* powerBoxesTab = nullptr;
+    // The tab of the page shown, and the other one.
+    engine::Color activeTabColor{0.12f, 0.16f, 0.27f, 1.0f};
+    engine::Color idleTabColor{0.29f, 0.66f, 1.0f, 1.0f};
 
     void Reflect(engine::FieldVisitor& v) override {
         v("cablesSkinsLayout", cablesSkinsLayout);
         v("powerBoxesSkinsLayout", powerBoxesSkinsLayout);
         v("cablesTab", cablesTab);
         v("powerBoxesTab", powerBoxesTab);
+        v("activeTabColor", activeTabColor);
+        v("idleTabColor", idleTabColor);
     }
 
     void Awake() override;
@@ -47,6 +52,7 @@ public:
 
 private:
     void OnOpened();
+    void PaintTabs();
 
     Window* _window = nullptr;
     bool _showingCables = true;

@@ -1,9 +1,11 @@
 #!/bin/sh
 # Runs each content generator into a temporary copy of the repository's scripts and content and
 # compares what it writes with the committed files, so a generator never silently drifts from
-# what is committed. Usage: generators_reproduce.sh SOURCE_DIR
+# what is committed. Usage: generators_reproduce.sh SOURCE_DIR [GAME]; with the built game the
+# skins screen's pictures, which it renders, are compared too.
 set -eu
 source_dir=$1
+game=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -R "$source_dir/scripts" "$source_dir/content" "$work/"
@@ -56,6 +58,15 @@ python3 "$work/scripts/make_obstacle_stages.py" >/dev/null
 if ! diff -r "$source_dir/content" "$work/content"; then
   echo "scripts/make_obstacle_templates.py and make_obstacle_stages.py do not reproduce content/"
   status=1
+fi
+
+# The skins screen's pictures, rendered from the skins by the game.
+if [ -n "$game" ]; then
+  python3 "$work/scripts/render_skin_icons" "$game" >/dev/null
+  if ! diff -r "$source_dir/content/ui/skins" "$work/content/ui/skins"; then
+    echo "scripts/render_skin_icons does not reproduce content/ui/skins"
+    status=1
+  fi
 fi
 
 [ $status -eq 0 ] && echo "every generator reproduces the committed content"

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/sqlite_store.h"
 #include "tests/support/game_run.h"
 #include "tests/support/temp_folder.h"
 
@@ -24,12 +25,12 @@ using testing::TempFolder;
 
 class ScriptedRunAdverts : public ::testing::Test {
 protected:
-    GameRun Play(const std::string& settings) {
+    GameRun Play(const std::string& settings, const std::string& script = "at 1s tap SkipButton\n"
+                                                                         "at 6s tap ContinueButton\n"
+                                                                         "at 9s tap StartButton\n"
+                                                                         "at 10s quit\n") {
         std::ofstream(_temp.path / "settings.json") << settings;
-        std::ofstream(_temp.path / "run.txt") << "at 1s tap SkipButton\n"
-                                                 "at 6s tap ContinueButton\n"
-                                                 "at 9s tap StartButton\n"
-                                                 "at 10s quit\n";
+        std::ofstream(_temp.path / "run.txt") << script;
         return RunGame({"--headless", "--scene", "Main", "--profile", (_temp.path / "profile").string(), "--frames",
                         "1200", "--settings", (_temp.path / "settings.json").string(), "--trace-events",
                         (_temp.path / "t.jsonl").string(), "--script", (_temp.path / "run.txt").string()});
@@ -89,8 +90,35 @@ TEST_F(ScriptedRunAdverts, WithVideosReadyASkipPlaysItsVideoWinsTheStageAndAnInt
                             "SkipSegmentButton.SkipSegmentLocation(SkipSegment, true)"));
     EXPECT_THAT(Analytics(), ElementsAre("missionStarted 1/1 New", "rvLocation 1/1 SkipSegment ready",
                                          "rvImpression 1/1 SkipSegment", "rvWatched 1/1 SkipSegment",
-                                         "missionCompleted 1/1 New", "missionStarted 2/1 New",
+                                         "missionCompleted 1/1 New", "rvLocation 1/1 MultiplyGold ready",
+                                         "missionStarted 2/1 New",
                                          "rvLocation 2/1 SkipSegment ready"));
+}
+
+TEST_F(ScriptedRunAdverts, AWonStagesGoldIsMultipliedThroughAWatchedVideoAndTheNextStageFollows) {
+    const GameRun run = Play(R"({"rewardedVideoReady": true, "rewardedVideoSeconds": 1})",
+                             "at 1.5s drag Cable/TipEnd Box/Socket/Point over 0.8s\n"
+                             "at 7s tap MultiplyButton\n"
+                             "at 10s quit\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_THAT(Trace({"GoldController", "GoldMultiplyButton", "RewardedVideoButton", "AdsController",
+                       "StagesController.StageFinished", "StagesController.RequestStageSpawn"}),
+                ElementsAre("StagesController.RequestStageSpawn(0, stages/stage01)", "GoldController.GoldAmountChanged(0)",
+                            "GoldController.GoldAmountChanged(5)", "StagesController.StageFinished(0, true)",
+                            "GoldController.StageGoldDefined(5)", "GoldController.MultiplyGoldOfferReady(15)",
+                            "GoldController.MultiplyGoldLocation(MultiplyGold, true)",
+                            "RewardedVideoButton.RewardedLocation(MultiplyGold, true)",
+                            "GoldMultiplyButton.MultiplyGoldRequested()", "GoldController.MultiplyGoldForAdRequested(15)",
+                            "AdsController.RewardedVideoImpression(MultiplyGold)",
+                            "AdsController.RewardedVideoCompleted(MultiplyGold)", "AdsController.MultiplyGoldForAdApproved()",
+                            "GoldController.GoldAmountChanged(15)", "StagesController.RequestStageSpawn(1, stages/stage02)"));
+    EXPECT_THAT(Analytics(), ElementsAre("missionStarted 1/1 New", "rvLocation 1/1 SkipSegment ready",
+                                         "missionCompleted 1/1 New", "rvLocation 1/1 MultiplyGold ready",
+                                         "rvImpression 1/1 MultiplyGold", "rvWatched 1/1 MultiplyGold"));
+    std::string error;
+    auto store = engine::SqliteStore::Open(_temp.path / "profile", error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->GetInt("Gold"), 15) << "the stage's 5 gold three times over";
 }
 
 TEST_F(ScriptedRunAdverts, WithNothingReadyNoButtonOffersAVideoAndNoRewardIsGranted) {

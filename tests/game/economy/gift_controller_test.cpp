@@ -12,9 +12,9 @@
 #include "engine/ui/canvas_group.h"
 #include "game/economy/gold_config.h"
 #include "game/economy/gold_controller.h"
-#include "game/economy/rewarded_video_requests.h"
 #include "game/flow/stages_controller.h"
 #include "game/services/ads_controller.h"
+#include "game/services/rewarded_video_offers.h"
 #include "game/ui/gift_window.h"
 #include "game/ui/window.h"
 #include "tests/support/test_scene.h"
@@ -86,7 +86,7 @@ TEST_F(GiftTest, AGiftLeftUnopenedComesBackAndRecordsTheLaterStage) {
 TEST_F(GiftTest, TakingAGiftWaitsForTheWatchedVideoAndPaysTheWallet) {
     t.sdk().rewardedVideoReady = true;
     t.Spawn<GoldController>("Gold");
-    t.Spawn<RewardedVideoRequests>("Videos");
+    t.Spawn<AdsController>("Ads");
     Start();
     engine::Node& buttonNode = t.scene().CreateNode("GiftButton");
     auto& buttonGroup = buttonNode.AddComponent<engine::CanvasGroup>();
@@ -95,7 +95,9 @@ TEST_F(GiftTest, TakingAGiftWaitsForTheWatchedVideoAndPaysTheWallet) {
     engine::Node& windowNode = t.scene().CreateNode("GiftWindow");
     windowNode.AddComponent<engine::CanvasGroup>();
     auto& window = windowNode.AddComponent<Window>();
-    auto& claim = t.scene().CreateNode("Claim", &windowNode).AddComponent<engine::Button>();
+    engine::Node& claimNode = t.scene().CreateNode("Claim", &windowNode);
+    auto& claim = claimNode.AddComponent<engine::Button>();
+    claimNode.AddComponent<RewardedVideoButton>([](RewardedVideoButton& b) { b.adType = RewardedVideoType::GoldGift; });
     windowNode.AddComponent<GiftClaimWindow>([&](GiftClaimWindow& w) { w.claimButton = &claim; });
     t.Step();
     EXPECT_EQ(buttonGroup.alpha, 0.0f);
@@ -106,16 +108,27 @@ TEST_F(GiftTest, TakingAGiftWaitsForTheWatchedVideoAndPaysTheWallet) {
                 ElementsAre("GiftReadyButton.GoldGiftLocation(GoldGift, true)"));
     button.Click();
     EXPECT_TRUE(window.IsOpened());
+    EXPECT_TRUE(claim.IsInteractable());
     claim.Click();
     EXPECT_EQ(t.store().GetInt("giftsOpeend"), 0) << "nothing is taken before the video ends";
+    EXPECT_THAT(t.sdk().shownAdverts, ElementsAre("RV_GoldGift"));
     ASSERT_TRUE(t.sdk().openRewarded);
     t.sdk().openRewarded(true);
     t.Step();
+    EXPECT_THAT(trace.Texts("AdsController"),
+                ElementsAre("AdsController.RewardedVideoImpression(GoldGift)", "AdsController.RewardedVideoCompleted(GoldGift)",
+                            "AdsController.GiftOfGoldForAdApproved()"));
     EXPECT_THAT(trace.Texts("GiftController.GiftOfGoldClaimed"), ElementsAre("GiftController.GiftOfGoldClaimed(50)"));
     EXPECT_EQ(t.store().GetInt("Gold"), 50);
     EXPECT_EQ(t.store().GetInt("giftsOpeend"), 1);
     EXPECT_FALSE(window.IsOpened());
     EXPECT_EQ(buttonGroup.alpha, 0.0f);
+
+    // The next gift, opened when no video is ready any more: taking it is not offered.
+    t.sdk().rewardedVideoReady = false;
+    GiftReadyButton::OpenGiftRequested.Raise();
+    EXPECT_TRUE(window.IsOpened());
+    EXPECT_FALSE(claim.IsInteractable());
 }
 
 TEST_F(GiftTest, WithoutAVideoTheButtonStaysHiddenAndTheGiftComesBackNextStage) {

@@ -66,6 +66,7 @@ protected:
 
 TEST_F(GoldTest, AWonStageOfTwoThreeAndOneTargetsPaysThirtyAndOffersNinetyInAll) {
     t.sdk().rewardedVideoReady = true;
+    t.Spawn<AdsController>("Ads");
     GoldController& gold = Start();
     SpawnStage({2, 3, 1});
     for (size_t s = 0; s < 3; ++s) FinishSegment(s);
@@ -81,7 +82,15 @@ TEST_F(GoldTest, AWonStageOfTwoThreeAndOneTargetsPaysThirtyAndOffersNinetyInAll)
     GoldMultiplyButton::MultiplyGoldRequested.Raise();
     EXPECT_THAT(Trace("GoldController.MultiplyGoldForAdRequested"),
                 ElementsAre("GoldController.MultiplyGoldForAdRequested(90)"));
-    AdsController::MultiplyGoldForAdApproved.Raise();
+    EXPECT_THAT(t.sdk().shownAdverts, ElementsAre("RV_GoldMultiply"));
+    t.sdk().CloseRewarded(false);
+    EXPECT_EQ(gold.goldAmount(), 30) << "a video closed early pays nothing";
+
+    GoldMultiplyButton::MultiplyGoldRequested.Raise();
+    t.sdk().CloseRewarded(true);
+    EXPECT_THAT(Trace("AdsController"),
+                ElementsAre("AdsController.RewardedVideoImpression(MultiplyGold)", "AdsController.RewardedVideoImpression(MultiplyGold)",
+                            "AdsController.RewardedVideoCompleted(MultiplyGold)", "AdsController.MultiplyGoldForAdApproved()"));
     EXPECT_EQ(gold.goldAmount(), 90);
     EXPECT_EQ(t.store().GetInt("Gold"), 90);
 }

@@ -1,10 +1,16 @@
 #include "game/economy/skins_config.h"
 
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "engine/data/load_error.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/scene/node.h"
+#include "game/economy/skin_cable_view.h"
+#include "game/obstacles/laser_obstacles_config.h"
 #include "game/colors/electro_color_config.h"
 #include "game/economy/skin_power_box_view.h"
 #include "tests/support/test_scene.h"
@@ -77,6 +83,33 @@ TEST_F(SkinCatalogue, SkinsOfEachKindAreOrderedAndPricedAsTheShopNeeds) {
     // Once every skin is owned the price shown is 0.
     EXPECT_EQ(skins.cableSkinPrices[skins.cableSkins.size() % skins.cableSkinPrices.size()], 0);
     EXPECT_EQ(skins.powerBoxSkinPrices[skins.powerBoxSkins.size() % skins.powerBoxSkinPrices.size()], 0);
+}
+
+// The meshes of the decorations placed below a node.
+std::set<std::string> DecorationMeshes(engine::Node& node) {
+    std::set<std::string> meshes;
+    for (SkinCableDecorationView* decoration : node.GetComponentsInChildren<SkinCableDecorationView>(true)) {
+        for (engine::MeshRenderer* renderer : decoration->node().GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            meshes.insert(renderer->mesh);
+        }
+    }
+    return meshes;
+}
+
+TEST_F(SkinCatalogue, EveryCableSkinsCutPieceLooksLikeItsShortCable) {
+    const auto& lasers = t.resources().Load<LaserObstaclesConfig>("configs/laser_obstacles");
+    for (const SkinConfig* skin : skins.cableSkins) {
+        const SkinCableDecorationConfig* look = skins.GetCableSkinView(CableLengthType::Short, skin->skinId);
+        ASSERT_NE(look, nullptr) << skin->skinId;
+        engine::Node& piece = t.Instantiate(lasers.GetDamagedCablePrefabForSkinId(skin->skinId).path);
+        engine::Node& decorations = t.scene().CreateNode("Decorations");
+        for (const engine::TemplateRef& decoration : look->jointsDecoration) t.Instantiate(decoration.path, &decorations);
+        EXPECT_EQ(piece.GetComponentInChildren<engine::SkinnedMeshRenderer>(true) != nullptr, !look->mesh.empty())
+            << "skin " << skin->skinId << " draws its body only when its cable does";
+        EXPECT_EQ(DecorationMeshes(piece), DecorationMeshes(decorations)) << "skin " << skin->skinId;
+        EXPECT_EQ(piece.GetComponentsInChildren<SkinCableDecorationView>(true).empty(), look->jointsDecoration.empty())
+            << "skin " << skin->skinId;
+    }
 }
 
 TEST(SkinCatalogueLoading, AModelTemplateWithoutASkinViewIsNamedInTheError) {

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "game/economy/gold_controller.h"
 #include "game/economy/skin_config.h"
 #include "game/economy/skins_controller.h"
 #include "game/flow/reset_buttons.h"
@@ -14,8 +15,11 @@
 #include "game/flow/segments_controller.h"
 #include "game/flow/stage_config.h"
 #include "game/flow/stages_controller.h"
+#include "game/neons/neon_controller.h"
+#include "game/neons/neons_config.h"
 #include "game/services/ads_controller.h"
 #include "game/services/rewarded_video_offers.h"
+#include "game/ui/gift_window.h"
 #include "tests/support/test_scene.h"
 
 namespace wirecity {
@@ -133,13 +137,15 @@ TEST(AnalyticsController, ALostStageFailsOnceAndItsRestartStartsTheSegmentAgainA
                                        "New missionFailed 2/2", "Retry missionStarted 2/2"));
 }
 
-TEST(AnalyticsController, TheVideoFunnelAndTheSkinsAreCustomEventsWithTheirParameters) {
+TEST(AnalyticsController, TheVideoFunnelTheSkinsAndTheSignAreReportedWithTheirParameters) {
     Analytics a;
     a.Spawn(3);
     a.Start(2);
     a.t.sdk().reports.clear();
     RewardedVideoCanvasGroup::RewardedLocation.Raise(RewardedVideoType::GoldGift, false);
     SkipSegmentButton::SkipSegmentLocation.Raise(RewardedVideoType::SkipSegment, true);
+    GiftReadyButton::GoldGiftLocation.Raise(RewardedVideoType::GoldGift, false);
+    GoldController::MultiplyGoldLocation.Raise(RewardedVideoType::MultiplyGold, true);
     AdsController::RewardedVideoImpression.Raise(RewardedVideoType::SkipSegment);
     AdsController::RewardedVideoCompleted.Raise(RewardedVideoType::SkipSegment);
     SkinConfig unlocked;
@@ -150,12 +156,21 @@ TEST(AnalyticsController, TheVideoFunnelAndTheSkinsAreCustomEventsWithTheirParam
     const std::string where = " userLevel=3 missionType=Levels missionID=3 segmentID=2";
     EXPECT_THAT(a.Lines(), ElementsAre("rvLocation" + where + " rvType=GoldGift rvAvailable=false",
                                        "rvLocation" + where + " rvType=SkipSegment rvAvailable=true",
+                                       "rvLocation" + where + " rvType=GoldGift rvAvailable=false",
+                                       "rvLocation" + where + " rvType=MultiplyGold rvAvailable=true",
                                        "rvImpression" + where + " rvType=SkipSegment",
                                        "rvWatched" + where + " rvType=SkipSegment",
                                        "skinUnlocked userLevel=3 skinID=PowerBox_2",
                                        "skinSelected userLevel=3 skinID=PowerBox_2",
                                        "skinSelected userLevel=3 skinID=Cable_5"));
     a.Start(3);
+    EXPECT_EQ(Text(a.t.sdk().reports.back().parameters[1].second), "") << "no sign was built";
+    NeonConfig sign;
+    sign.id = "open";
+    NeonController::NeonSpawned.Raise(&sign);
+    a.Start(3);
+    EXPECT_EQ(a.t.sdk().reports.back().parameters[1].first, "neonID");
+    EXPECT_EQ(Text(a.t.sdk().reports.back().parameters[1].second), "open");
     EXPECT_EQ(Text(a.t.sdk().reports.back().parameters[2].second), "Cable_5");
     EXPECT_EQ(Text(a.t.sdk().reports.back().parameters[3].second), "PowerBox_2");
 }

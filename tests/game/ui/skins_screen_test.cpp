@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/cables/cable_view.h"
 #include "game/economy/skin_cable_view.h"
@@ -72,11 +73,16 @@ TEST_F(SkinsScreen, OpensOnTheCablePageWithAWidgetPerSkinInItsLook) {
     EXPECT_TRUE(Shown(locked.lockedState));
     EXPECT_FALSE(locked.IsClickable()) << "a locked skin is not clickable";
     EXPECT_EQ(At<engine::Label>("Skins/Card/Cables/BuyButton/Cost").text, "100");
+    auto& skins = At<SkinsWindow>("Skins");
+    EXPECT_EQ(At<engine::Image>("Skins/Card/CablesTab").color, skins.activeTabColor);
+    EXPECT_EQ(At<engine::Image>("Skins/Card/PowerBoxesTab").color, skins.idleTabColor);
 
     Tap("Skins/Card/PowerBoxesTab");
     scene.StepSeconds(0.3f);
     EXPECT_TRUE(At<Window>("Skins/Card/PowerBoxes").IsOpened());
     EXPECT_FALSE(At<Window>("Skins/Card/Cables").IsOpened());
+    EXPECT_EQ(At<engine::Image>("Skins/Card/CablesTab").color, skins.idleTabColor);
+    EXPECT_EQ(At<engine::Image>("Skins/Card/PowerBoxesTab").color, skins.activeTabColor);
     EXPECT_EQ(At<SkinsLayout>("Skins/Card/PowerBoxes/Layout").spawnedWidgets().size(), 6u);
     EXPECT_EQ(At<engine::Label>("Skins/Card/PowerBoxes/BuyButton/Cost").text, "150");
 }
@@ -100,6 +106,7 @@ TEST_F(SkinsScreen, BuyingAnnouncesTheNextSkinWithoutSelectingItAndUseItSelectsI
     Tap("Skins/Card/Cables/BuyButton");
     scene.StepSeconds(0.5f);
     EXPECT_THAT(trace.Texts("SkinsController.SkinUnlocked"), ElementsAre("SkinsController.SkinUnlocked(2, skins/cable_2)"));
+    EXPECT_THAT(trace.Texts("SFXButton"), ElementsAre("SFXButton.RequestPurchaseSoundEffect()")) << "the buy button clicks as a purchase";
     EXPECT_EQ(scene.store().GetInt("Gold"), 0);
     EXPECT_EQ(scene.store().GetInt("UnlockedCableSkins"), 2);
     EXPECT_EQ(scene.store().GetInt("SelectedCableSkin", -1), -1) << "buying never selects";
