@@ -29,6 +29,30 @@ struct WavWriter {
     }
 };
 
+std::vector<unsigned char> WavOf(const std::vector<float>& samples) {
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    std::vector<unsigned char> wav(44 + dataBytes);
+    WavWriter w{wav};
+    w.Tag("RIFF");
+    w.Number(36 + dataBytes, 4);
+    w.Tag("WAVE");
+    w.Tag("fmt ");
+    w.Number(16, 4);
+    w.Number(1, 2);  // PCM
+    w.Number(1, 2);  // mono
+    w.Number(Synthesiser::kSampleRate, 4);
+    w.Number(Synthesiser::kSampleRate * 2, 4);
+    w.Number(2, 2);
+    w.Number(16, 2);
+    w.Tag("data");
+    w.Number(dataBytes, 4);
+    for (float s : samples) {
+        const auto value = static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+        w.Number(static_cast<uint16_t>(value), 2);
+    }
+    return wav;
+}
+
 }  // namespace
 
 // One clip's samples, rendered once by whichever thread comes first: the synthesis thread, or
@@ -40,16 +64,23 @@ struct AudioClip::Job {
     std::condition_variable done;
     State state = State::Waiting;
     std::vector<float> samples;
+    std::vector<unsigned char> wav;
+    bool wavWritten = false;
 
-    // Renders unless another thread does; then waits for it. ifWaiting: only render, never wait.
+    // Renders unless another thread does; then waits for it. ifWaiting: only render, never wait,
+    // and write the WAV file too.
     void Render(bool ifWaiting = false) {
         std::unique_lock lock(mutex);
         if (state == State::Waiting) {
             state = State::Rendering;
             lock.unlock();
             std::vector<float> out = Synthesiser::Render(recipe);
+            std::vector<unsigned char> file;
+            if (ifWaiting) file = WavOf(out);
             lock.lock();
             samples = std::move(out);
+            wav = std::move(file);
+            wavWritten = ifWaiting;
             state = State::Done;
             done.notify_all();
             return;
@@ -142,29 +173,14 @@ float AudioClip::lengthSeconds() const {
     return static_cast<float>(samples().size()) / rate;
 }
 
-std::vector<unsigned char> AudioClip::ToWav() const {
-    const std::vector<float>& rendered = samples();
-    const uint32_t dataBytes = static_cast<uint32_t>(rendered.size() * 2);
-    std::vector<unsigned char> wav(44 + dataBytes);
-    WavWriter w{wav};
-    w.Tag("RIFF");
-    w.Number(36 + dataBytes, 4);
-    w.Tag("WAVE");
-    w.Tag("fmt ");
-    w.Number(16, 4);
-    w.Number(1, 2);  // PCM
-    w.Number(1, 2);  // mono
-    w.Number(Synthesiser::kSampleRate, 4);
-    w.Number(Synthesiser::kSampleRate * 2, 4);
-    w.Number(2, 2);
-    w.Number(16, 2);
-    w.Tag("data");
-    w.Number(dataBytes, 4);
-    for (float s : rendered) {
-        const auto value = static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-        w.Number(static_cast<uint16_t>(value), 2);
+const std::vector<unsigned char>& AudioClip::ToWav() const {
+    _job->Render();
+    std::lock_guard lock(_job->mutex);
+    if (!_job->wavWritten) {
+        _job->wav = WavOf(_job->samples);
+        _job->wavWritten = true;
     }
-    return wav;
+    return _job->wav;
 }
 
 }  // namespace engine

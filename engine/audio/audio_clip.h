@@ -28,8 +28,9 @@ public:
     void RenderAhead(bool first = false) const;
     // Known from the recipe when it fixes the length; otherwise the samples are rendered.
     float lengthSeconds() const;
-    // The samples as a 16-bit mono WAV file, for the mixer and for listening.
-    std::vector<unsigned char> ToWav() const;
+    // The samples as a 16-bit mono WAV file, for the mixer and for listening. The synthesis
+    // thread writes it beside the samples, so a device starting a clip only copies it.
+    const std::vector<unsigned char>& ToWav() const;
 
     struct Job;
 

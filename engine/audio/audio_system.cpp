@@ -174,7 +174,7 @@ void AudioSystem::Apply(int channel) {
 Mix_Chunk* AudioSystem::ChunkOf(const AudioClip& clip) {
     auto it = _chunks.find(&clip);
     if (it != _chunks.end()) return it->second;
-    const std::vector<unsigned char> wav = clip.ToWav();
+    const std::vector<unsigned char>& wav = clip.ToWav();
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (!chunk) {
         Log::Warning(std::string("Audio: cannot prepare ").append(clip.resourcePath()).append(": ").append(Mix_GetError()));
