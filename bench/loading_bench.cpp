@@ -1,7 +1,7 @@
 // The cost of loading as content grows: a stage of N segments (the game started on it, headless,
-// for one frame) and a scene template of N sockets side by side, each at two sizes ten times
-// apart. Loading that grows linearly costs about ten times more at the larger size; the ratio is
-// printed from the same run.
+// up to its first physics step) and a scene template of N sockets side by side, each at two sizes
+// ten times apart. Loading that grows linearly costs about ten times more at the larger size; the
+// ratio is printed from the same run.
 #include <unistd.h>
 
 #include <chrono>
@@ -54,7 +54,8 @@ struct GrownContent {
     ~GrownContent() { fs::remove_all(root); }
 };
 
-// Starts the game on scene for one headless frame, from a fresh profile; the game is ended
+// Starts the game on scene for two headless frames, from a fresh profile: the second takes the
+// first physics step, which puts what was loaded into the physics world. The game is ended
 // outside the timing, so only loading counts.
 void Play(benchmark::State& state, const fs::path& content, const std::string& scene) {
     const fs::path profile = content / "profile";
@@ -63,7 +64,7 @@ void Play(benchmark::State& state, const fs::path& content, const std::string& s
     options.content = content;
     options.profile = profile;
     options.headless = true;
-    options.frames = 1;
+    options.frames = 2;
     options.seed = 1;
     auto app = std::make_unique<engine::Application>(options);
     auto& sdk = app->Own(std::make_unique<wirecity::LocalPublisherSdk>(wirecity::LocalPublisherSettings{}, profile));

@@ -80,8 +80,10 @@ SPARKS = {"name": "FinishSparks", "position": [0, 0.6, 0.5], "components": [
     {"type": "SegmentFinishedParticleSystemController", "fields": {"colorIndex": 0, "useSegmentColor": True}}]}
 
 def segment(path, children, moves):
+    """A board; without moves it is played by the solver's shortest way."""
+    solution = [{"type": "SegmentSolution", "fields": {"moves": moves}}] if moves else []
     out("segments/" + path, {
-        "components": [{"type": "SegmentView"}, {"type": "SegmentSolution", "fields": {"moves": moves}}],
+        "components": [{"type": "SegmentView"}] + solution,
         "children": [{"template": "prefabs/segment_floor", "name": "Floor"},
                      {"template": "prefabs/board_colliders", "name": "Board"}] + children + [SPARKS]})
 
@@ -154,7 +156,22 @@ segment("stage17_a", [
     text(["A powered slider sweeps", "plugs out of its way"], [0.0, 0.02, -5.3]),
 ], [move("CableYellow/TipEnd", "BoxYellow/Socket/Point"),
     move("CableBlue/TipEnd", "BoxBlue/Socket/Point")])
-STAGES["stage17"] = ["segments/stage17_a"]
+# 17 b: a slider that carries the red box. Out of the red cable's reach where it stands, it comes
+# near once the yellow cable runs the slider; the yellow tip taken out then stops it there, and
+# goes on to its own box. The level tools find the moves and where the slider is to stop.
+carrier = obstacle("Carrier", "slider_carrier", [-3.6, 0, 1.8])
+carrier["overrides"] = {"Rail/Carriage/Box": {"components": {"ElectroColorTarget": {"expectedColor": "colors/red",
+                                                                                   "type": "Square"}}}}
+segment("stage17_b", [
+    carrier,
+    source("SourceYellow", "yellow", [-1.6, 0, -2.8]),
+    source("SourceRed", "red", [2.6, 0, -1.6]),
+    box("BoxYellow", "yellow", [-3.6, 0, -2.6]),
+    cable("CableYellow", "short", "SourceYellow", 1),
+    cable("CableRed", "medium", "SourceRed", -1),
+    text(["Power moves the slider.", "Unplug it to stop the box"], [0.0, 0.02, -5.3]),
+], [])
+STAGES["stage17"] = ["segments/stage17_a", "segments/stage17_b"]
 
 # 18: the blocker's socket lies under a running turntable's arm: stop the turntable, power the
 # blocker, then cross the beam.
@@ -200,9 +217,9 @@ segment("stage20_a", [
     obstacle("Slider", "slider", [-3.2, 0, 0.2]),
     source("SourceYellow", "yellow", [-0.6, 0, -3.0]),
     source("SourceBlue", "blue", [-2.6, 0, -3.2]),
-    source("SourceRed", "red", [2.8, 0, -2.6]),
+    source("SourceRed", "red", [2.8, 0, -2.0]),
     box("BoxYellow", "yellow", [1.4, 0, -1.6]),
-    box("BoxRed", "red", [1.8, 0, 2.4]),
+    box("BoxRed", "red", [1.8, 0, 2.9]),  # its socket clear of the beam, so the danger reads at once
     cable("CableYellow", "short", "SourceYellow", [[-0.2, 0.12, -1.8]], end_at="Slider/Power/Socket/Point"),
     cable("CableBlue", "long", "SourceBlue", 1),
     cable("CableRed", "long", "SourceRed", 1),

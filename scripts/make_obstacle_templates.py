@@ -170,6 +170,24 @@ out("prefabs/obstacles/slider", {
                 blade("Blade", [0, 0.3, 0], [0.2, 0.3, 1.4])]}]},
     ] + power([2.6, 0, -0.8], (2.3, 0.0))})
 
+# A slider without a blade that carries a power box to and fro; the stage sets the box's colour
+# through an override of "Rail/Carriage/Box".
+CARRY = 5.0
+out("prefabs/obstacles/slider_carrier", {
+    "components": [{"type": "PoweredObstacleMoving", "fields": {"movingTransform": "Rail/Carriage",
+                                                                 "moveDistance": CARRY, "speedMultiplier": 0.5}}],
+    "children": [
+        mesh("Motor", "box", "materials/obstacles/laser_body", position=[-0.75, 0.15, 0], scale=[0.5, 0.3, 0.7]),
+        {"name": "Rail", "children": [
+            mesh("Track", "box", "materials/obstacles/machine", position=[CARRY / 2, 0.02, 0.3], scale=[CARRY + 1.0, 0.04, 0.12]),
+            mesh("TrackBack", "box", "materials/obstacles/machine", position=[CARRY / 2, 0.02, -0.3], scale=[CARRY + 1.0, 0.04, 0.12]),
+            {"name": "Carriage", "position": [0.05, 0, 0], "children": [
+                mesh("Sled", "box", "materials/obstacles/blade", position=[0, 0.03, 0], scale=[1.1, 0.06, 1.0]),
+                {"template": "prefabs/power_box", "name": "Box", "position": [0, 0.06, 0], "children": [
+                    {"template": "prefabs/socket", "name": "Socket", "position": [0, 0.2, -0.55],
+                     "overrides": {"Point": {"components": {"AttachementPoint": {"assosiatedConnector": "../../Connector"}}}}}]}]}]},
+    ] + power([1.4, 0, -2.6], (-0.75, -0.3))})
+
 out("prefabs/obstacles/turntable", {
     "components": [{"type": "PoweredObstacleRotating", "fields": {"rotatingTransform": "Table", "speedMultiplier": 1.0}}],
     "children": [

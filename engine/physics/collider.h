@@ -69,6 +69,7 @@ private:
     Vec3 _syncedScale{1.0f};
     Vec3 _syncedCenter{0.0f};
     uint32_t _id = 0;
+    size_t _index = 0;  // in the world's list
     bool _appliedTrigger = false;
 };
 

@@ -1,6 +1,53 @@
 #include "engine/physics/dynamics_world.h"
 
+#include <unordered_set>
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 namespace engine {
+
+void DynamicsWorld::RemoveAll(std::span<btCollisionObject* const> objects,
+                              std::span<btTypedConstraint* const> constraints) {
+    if (!constraints.empty()) {
+        const std::unordered_set<const btTypedConstraint*> gone(constraints.begin(), constraints.end());
+        int kept = 0;
+        for (int i = 0; i < m_constraints.size(); ++i) {
+            if (!gone.count(m_constraints[i])) m_constraints[kept++] = m_constraints[i];
+        }
+        m_constraints.resize(kept);
+        for (btTypedConstraint* constraint : constraints) {
+            constraint->getRigidBodyA().removeConstraintRef(constraint);
+            constraint->getRigidBodyB().removeConstraintRef(constraint);
+        }
+    }
+    if (objects.empty()) return;
+    std::unordered_set<const btBroadphaseProxy*> proxies;
+    std::unordered_set<const btCollisionObject*> bodies;
+    for (btCollisionObject* object : objects) {
+        proxies.insert(object->getBroadphaseHandle());
+        if (btRigidBody::upcast(object)) bodies.insert(object);
+    }
+    struct Gone final : btOverlapCallback {
+        const std::unordered_set<const btBroadphaseProxy*>* proxies = nullptr;
+        bool processOverlap(btBroadphasePair& pair) override {
+            return proxies->count(pair.m_pProxy0) || proxies->count(pair.m_pProxy1);
+        }
+    } gone;
+    gone.proxies = &proxies;
+    getPairCache()->processAllOverlappingPairs(&gone, getDispatcher());
+    int kept = 0;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        if (!bodies.count(m_nonStaticRigidBodies[i])) m_nonStaticRigidBodies[kept++] = m_nonStaticRigidBodies[i];
+    }
+    m_nonStaticRigidBodies.resize(kept);
+    // Their pairs are gone, so the broadphase need not search the pair cache for each of them.
+    auto& broadphase = static_cast<btDbvtBroadphase&>(*getBroadphase());
+    btOverlappingPairCache* pairs = broadphase.m_paircache;
+    btNullPairCache none;
+    broadphase.m_paircache = &none;
+    for (btCollisionObject* object : objects) btCollisionWorld::removeCollisionObject(object);
+    broadphase.m_paircache = pairs;
+}
 
 void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
     // What btRigidBody::applyDamping keeps, (1 - damping)^timeStep, for the last damping seen.

@@ -1,5 +1,7 @@
 #pragma once
 // Internal to engine/physics: Bullet's world as the game's physics runs it.
+#include <span>
+
 #include <btBulletDynamicsCommon.h>
 
 namespace engine {
@@ -17,6 +19,11 @@ namespace engine {
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // Takes the constraints and then the objects out together: the pairs of all the objects
+    // in one pass over Bullet's pair cache, the lists in one pass each, where Bullet's own
+    // removals search them once an object.
+    void RemoveAll(std::span<btCollisionObject* const> objects, std::span<btTypedConstraint* const> constraints);
 
 protected:
     void calculateSimulationIslands() override {}

@@ -52,6 +52,8 @@ private:
     std::unique_ptr<btTypedConstraint> _constraint;
     RigidBody* _linkedOwn = nullptr;
     RigidBody* _linkedOther = nullptr;
+    RigidBody* _named = nullptr;  // the body it is filed under: connectedBody when the world last looked
+    size_t _index = 0;            // in the world's list
     float _appliedBreakForce = 0.0f;
     float _appliedDt = 0.0f;
     bool _broken = false;

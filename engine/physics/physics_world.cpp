@@ -24,6 +24,11 @@ namespace {
 
 constexpr float kMinSize = 1e-4f;
 constexpr float kBoxMargin = 0.04f;
+// Under the rope solver a body held by a chain link turns as if ten times heavier about its
+// centre. A pull at a pivot off the centre of a small body spins it far more than it moves it;
+// a body rolling on the floor then spins faster than a step's turn can follow, as Bullet turns
+// a body at most 45 degrees a step, and its pivots leave the links that the solve closed.
+constexpr float kChainBodyInertiaScale = 10.0f;
 
 int LayerBit(int layer) { return layer >= 0 && layer < 32 ? layer : 0; }
 
@@ -209,10 +214,12 @@ bool PhysicsWorld::UseSolver(Solver solver) {
         Log::Error("Physics: this build has no rope solver (WIRECITY_STOCK_PHYSICS)");
         return false;
     }
+    Compact();
     if (!_bodies.empty() || !_colliders.empty() || !_joints.empty()) {
         Log::Error("Physics: the solver can change only before anything joins the world");
         return false;
     }
+    LetGo();
     _bullet = std::make_unique<Bullet>(*this, solver);
     _solver = solver;
     return true;
@@ -220,19 +227,92 @@ bool PhysicsWorld::UseSolver(Solver solver) {
 
 PhysicsWorld::~PhysicsWorld() {
     // Components normally leave first; anything still here lets go of Bullet now.
+    LetGo();
+    Compact();
     for (Joint* joint : _joints) {
         DestroyConstraint(*joint);
+        Unname(*joint);
         joint->_world = nullptr;
     }
+    LetGo();
     for (Collider* collider : _colliders) {
-        if (collider->_object) _bullet->world->removeCollisionObject(collider->_object.get());
+        if (collider->_object && collider->_object->getBroadphaseHandle()) {
+            _bullet->world->removeCollisionObject(collider->_object.get());
+        }
         collider->_world = nullptr;
         collider->_owner = nullptr;
     }
     for (RigidBody* body : _bodies) {
-        _bullet->world->removeRigidBody(body->_body.get());
+        if (body->_body->getBroadphaseHandle()) _bullet->world->removeRigidBody(body->_body.get());
+        body->_owned.clear();
         body->_world = nullptr;
     }
+}
+
+void PhysicsWorld::Leave(Collider& collider) {
+    if (collider._object) {
+        collider._object->setUserPointer(nullptr);
+        _leavingObjects.push_back(std::move(collider._object));
+    }
+    _leavingShapes.push_back(std::move(collider._shape));
+}
+
+void PhysicsWorld::LetGo() {
+    if (_leavingObjects.empty() && _leavingConstraints.empty()) {
+        _leavingShapes.clear();
+        return;
+    }
+    std::vector<btTypedConstraint*> constraints;
+    for (const auto& constraint : _leavingConstraints) constraints.push_back(constraint.get());
+    std::vector<btCollisionObject*> objects;
+    for (const auto& object : _leavingObjects) {
+        if (object->getBroadphaseHandle()) objects.push_back(object.get());
+    }
+#if !WIRECITY_STOCK_PHYSICS
+    if (auto* world = dynamic_cast<DynamicsWorld*>(_bullet->world.get())) {
+        world->RemoveAll(objects, constraints);
+    } else
+#endif
+    {
+        for (btTypedConstraint* constraint : constraints) _bullet->world->removeConstraint(constraint);
+        for (btCollisionObject* object : objects) _bullet->world->removeCollisionObject(object);
+    }
+    // Constraints first: they point at the bodies.
+    _leavingConstraints.clear();
+    _leavingObjects.clear();
+    _leavingShapes.clear();
+}
+
+void PhysicsWorld::Compact() {
+    if (!_gaps) return;
+    _gaps = false;
+    const auto close = [](auto& list) {
+        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+        for (size_t i = 0; i < list.size(); ++i) list[i]->_index = i;
+    };
+    close(_bodies);
+    close(_colliders);
+    close(_joints);
+}
+
+void PhysicsWorld::Name(Joint& joint) {
+    RigidBody* named = joint.connectedBody;
+    if (named == joint._named) return;
+    Unname(joint);
+    joint._named = named;
+    if (named) named->_namedBy.push_back(&joint);
+}
+
+void PhysicsWorld::Unname(Joint& joint) {
+    if (!joint._named) return;
+    auto& list = joint._named->_namedBy;
+    list.erase(std::find(list.begin(), list.end(), &joint));
+    joint._named = nullptr;
+}
+
+void PhysicsWorld::Unname(RigidBody& body) {
+    for (Joint* joint : body._namedBy) joint->_named = nullptr;
+    body._namedBy.clear();
 }
 
 // ---- registration -------------------------------------------------------------------------
@@ -265,11 +345,14 @@ void PhysicsWorld::AddBody(RigidBody& body) {
     rb.clearForces();
     body._appliedMass = -1.0f;  // every field is applied afresh below
     body._appliedKinematic = !body.isKinematic;
+    body._appliedGravity = !body.useGravity;
     body._appliedDt = 0.0f;
     body._world = this;
     SyncBody(body);
-    _bullet->world->addRigidBody(&rb);
+    // It joins Bullet's world once its shape is built, at the next step: adding it now, empty,
+    // would take it out and in again then.
     body._shapeDirty = true;
+    body._index = _bodies.size();
     _bodies.push_back(&body);
     _structureDirty = true;
     _writeOrderDirty = true;
@@ -277,28 +360,36 @@ void PhysicsWorld::AddBody(RigidBody& body) {
 }
 
 void PhysicsWorld::RemoveBody(RigidBody& body) {
-    for (Joint* joint : _joints) {
-        if (joint->_linkedOwn == &body || joint->_linkedOther == &body) DestroyConstraint(*joint);
-    }
-    _bullet->world->removeRigidBody(body._body.get());
-    for (Collider* collider : _colliders) {
-        if (collider->_owner != &body) continue;
+    while (!body._links.empty()) DestroyConstraint(*body._links.back());
+    // Bullet's body goes with the next step's leavers; the component gets a new one if it comes back.
+    body._body->setUserPointer(nullptr);
+    _leavingObjects.push_back(std::move(body._body));
+    _leavingShapes.push_back(std::move(body._emptyShape));
+    _leavingShapes.push_back(std::move(body._compound));
+    for (auto& shape : body._shapes) _leavingShapes.push_back(std::move(shape));
+    body._shapes.clear();
+    for (Collider* collider : body._owned) {
         collider->_owner = nullptr;
         if (collider->_info) collider->_info->body = nullptr;
     }
+    body._owned.clear();
     body._solids.clear();
     body._info->colliders.clear();
     body._info->body = nullptr;
-    _bodies.erase(std::remove(_bodies.begin(), _bodies.end(), &body), _bodies.end());
-    _writeOrder.erase(std::remove(_writeOrder.begin(), _writeOrder.end(), &body), _writeOrder.end());
+    _bodies[body._index] = nullptr;
+    _gaps = true;
     body._world = nullptr;
     _structureDirty = true;
+    _writeOrderDirty = true;
     _bodiesChanged = true;
 }
 
 void PhysicsWorld::ForgetBody(RigidBody& body) {
-    for (Joint* joint : std::vector<Joint*>(_joints)) {
-        if (joint->connectedBody != &body) continue;
+    std::vector<Joint*> naming;
+    naming.swap(body._namedBy);
+    for (Joint* joint : naming) {
+        joint->_named = nullptr;
+        if (joint->connectedBody != &body) continue;  // told of another body since; filed anew when next looked at
         joint->connectedBody = nullptr;
         DestroyConstraint(*joint);
         _scene.Destroy(*joint);  // a link to nothing is no link
@@ -312,16 +403,19 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     collider._owner = nullptr;
     collider._appliedTrigger = collider.isTrigger;
     collider._syncedStamp = 0;
+    collider._index = _colliders.size();
     _colliders.push_back(&collider);
     _structureDirty = true;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
-    if (collider._object && collider._object->getBroadphaseHandle()) {
-        _bullet->world->removeCollisionObject(collider._object.get());
+    Leave(collider);
+    if (RigidBody* owner = collider._owner) {
+        owner->_shapeDirty = true;
+        owner->_owned.erase(std::find(owner->_owned.begin(), owner->_owned.end(), &collider));
     }
-    if (collider._owner) collider._owner->_shapeDirty = true;
-    _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), &collider), _colliders.end());
+    _colliders[collider._index] = nullptr;
+    _gaps = true;
     collider._world = nullptr;
     collider._owner = nullptr;
     _structureDirty = true;
@@ -340,12 +434,16 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
 
 void PhysicsWorld::AddJoint(Joint& joint) {
     joint._world = this;
+    joint._index = _joints.size();
     _joints.push_back(&joint);
+    Name(joint);
 }
 
 void PhysicsWorld::RemoveJoint(Joint& joint) {
     DestroyConstraint(joint);
-    _joints.erase(std::remove(_joints.begin(), _joints.end(), &joint), _joints.end());
+    Unname(joint);
+    _joints[joint._index] = nullptr;
+    _gaps = true;
     joint._world = nullptr;
 }
 
@@ -382,6 +480,7 @@ void PhysicsWorld::SetGravity(const Vec3& gravity) {
     _gravity = gravity;
     _bullet->world->setGravity(ToBt(gravity));
     for (RigidBody* body : _bodies) {
+        if (!body) continue;
         body->_body->setGravity(body->_appliedGravity ? ToBt(gravity) : btVector3(0, 0, 0));
     }
 }
@@ -407,6 +506,7 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::EndOfFrame() { BuildPendingJoints(); }
 
 void PhysicsWorld::Sync() {
+    Compact();
     // A trigger flag flipped or a node moved to another parent changes who owns what; the
     // owners are looked up again only when the scene's structure changed.
     for (Collider* collider : _colliders) {
@@ -429,12 +529,15 @@ void PhysicsWorld::Sync() {
     }
     if (_refilterAll) {
         _refilterAll = false;
-        for (RigidBody* body : _bodies) ReAdd(*body);
+        for (RigidBody* body : _bodies) {
+            if (body->_body->getBroadphaseHandle()) ReAdd(*body);
+        }
         for (Collider* collider : _colliders) {
             if (collider->_object) ReAdd(*collider);
         }
     }
     BuildPendingJoints();
+    LetGo();
     if (_writeOrderDirty) {
         _writeOrderDirty = false;
         for (RigidBody* body : _bodies) {
@@ -451,22 +554,30 @@ void PhysicsWorld::ResolveOwners() {
     _structureDirty = false;
     _writeOrderDirty = true;
     std::vector<std::vector<Collider*>> solids(_bodies.size());
+    for (RigidBody* body : _bodies) body->_owned.clear();
     for (Collider* collider : _colliders) {
         RigidBody* owner = OwnerOf(*collider);
+        if (owner) owner->_owned.push_back(collider);
+        if (owner && !collider->isTrigger) {
+            collider->_owner = owner;
+            collider->_appliedTrigger = false;
+            collider->_syncedStamp = 0;  // its pose in its body depends on which body that is
+            Leave(*collider);
+            solids[owner->_index].push_back(collider);
+            continue;
+        }
+        // A collider with an object of its own keeps it while it is built for what it is now:
+        // rebuilding every one would take a whole board out of Bullet's world and in again.
+        const btCollisionObject* object = collider->_object.get();
+        const bool standing = object && object->getBroadphaseHandle() && collider->_info->body == owner &&
+                              collider->_owner == owner && object->isKinematicObject() == (owner != nullptr) &&
+                              !object->hasContactResponse() == collider->isTrigger &&
+                              collider->_appliedTrigger == collider->isTrigger;
         collider->_owner = owner;
         collider->_appliedTrigger = collider->isTrigger;
-        collider->_syncedStamp = 0;  // its pose in its body depends on which body that is
-        if (owner && !collider->isTrigger) {
-            if (collider->_object && collider->_object->getBroadphaseHandle()) {
-                _bullet->world->removeCollisionObject(collider->_object.get());
-            }
-            collider->_object.reset();
-            collider->_shape.reset();
-            const size_t index = size_t(std::find(_bodies.begin(), _bodies.end(), owner) - _bodies.begin());
-            solids[index].push_back(collider);
-        } else {
-            RebuildColliderObject(*collider);
-        }
+        if (standing) continue;
+        collider->_syncedStamp = 0;
+        RebuildColliderObject(*collider);
     }
     for (size_t i = 0; i < _bodies.size(); ++i) {
         if (solids[i] != _bodies[i]->_solids) {
@@ -484,30 +595,35 @@ RigidBody* PhysicsWorld::OwnerOf(const Collider& collider) const {
     return nullptr;
 }
 
+void PhysicsWorld::ApplyMass(RigidBody& body) {
+    btRigidBody& rb = *body._body;
+    const float mass = std::max(body.mass, 1e-6f);
+    if (body.isKinematic) {
+        rb.setMassProps(0.0f, btVector3(0, 0, 0));
+        rb.setCollisionFlags((rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                             btCollisionObject::CF_KINEMATIC_OBJECT);
+    } else {
+        btVector3 inertia(0, 0, 0);
+        if (!body._solids.empty()) rb.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        if (inertia.isZero()) inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;
+        if (body._chainLinks > 0 && _solver == Solver::Rope) inertia *= kChainBodyInertiaScale;
+        rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        rb.setMassProps(mass, inertia);
+        // Equal inertia about every axis has no gyroscopic torque, so Bullet need not work it out.
+        const bool round = inertia.x() == inertia.y() && inertia.y() == inertia.z();
+        rb.setFlags(round ? rb.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
+                          : rb.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    }
+    rb.updateInertiaTensor();
+    body._appliedKinematic = body.isKinematic;
+    body._appliedMass = mass;
+}
+
 void PhysicsWorld::SyncBody(RigidBody& body) {
     btRigidBody& rb = *body._body;
     const float mass = std::max(body.mass, 1e-6f);
     const bool kinematic = body.isKinematic;
-    if (kinematic != body._appliedKinematic || (!kinematic && mass != body._appliedMass)) {
-        if (kinematic) {
-            rb.setMassProps(0.0f, btVector3(0, 0, 0));
-            rb.setCollisionFlags((rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
-                                 btCollisionObject::CF_KINEMATIC_OBJECT);
-        } else {
-            btVector3 inertia(0, 0, 0);
-            if (!body._solids.empty()) rb.getCollisionShape()->calculateLocalInertia(mass, inertia);
-            if (inertia.isZero()) inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;
-            rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-            rb.setMassProps(mass, inertia);
-            // Equal inertia about every axis has no gyroscopic torque, so Bullet need not work it out.
-            const bool round = inertia.x() == inertia.y() && inertia.y() == inertia.z();
-            rb.setFlags(round ? rb.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
-                              : rb.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
-        }
-        rb.updateInertiaTensor();
-        body._appliedKinematic = kinematic;
-        body._appliedMass = mass;
-    }
+    if (kinematic != body._appliedKinematic || (!kinematic && mass != body._appliedMass)) ApplyMass(body);
     if (body.useGravity != body._appliedGravity || body._appliedMass < 0.0f) {
         body._appliedGravity = body.useGravity;
         rb.setGravity(body.useGravity ? ToBt(_gravity) : btVector3(0, 0, 0));
@@ -590,7 +706,7 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
 
 void PhysicsWorld::RebuildBodyShape(RigidBody& body) {
     btRigidBody& rb = *body._body;
-    _bullet->world->removeRigidBody(&rb);
+    if (rb.getBroadphaseHandle()) _bullet->world->removeRigidBody(&rb);
     body._shapes.clear();
     body._compound.reset();
     PhysicsObjectInfo& info = *body._info;
@@ -672,11 +788,13 @@ void PhysicsWorld::ReAdd(Collider& collider) {
 void PhysicsWorld::BuildPendingJoints() {
     // A joint's own body is the first on its node, so it stays while the scene's structure and
     // the world's bodies do: a joint linked then, to the body it is still told to, stands.
+    Compact();
     const bool bodiesKept = !_bodiesChanged && _scene.structureStamp() == _jointsCheckedAt;
     _bodiesChanged = false;
     _jointsCheckedAt = _scene.structureStamp();
     for (size_t i = 0; i < _joints.size(); ++i) {
         Joint& joint = *_joints[i];
+        Name(joint);
         const bool standing = bodiesKept && joint._constraint && joint._linkedOther == joint.connectedBody &&
                               joint.breakForce == joint._appliedBreakForce && _dt == joint._appliedDt;
         if (!standing) SyncJoint(joint);
@@ -727,12 +845,28 @@ void PhysicsWorld::SyncJoint(Joint& joint) {
     joint._linkedOwn = own;
     joint._linkedOther = other;
     _bullet->world->addConstraint(joint._constraint.get(), true);
+    own->_links.push_back(&joint);
+    if (other) other->_links.push_back(&joint);
+    CountChainLink(joint, 1);
+}
+
+void PhysicsWorld::CountChainLink(Joint& joint, int change) {
+    if (!dynamic_cast<ChainJoint*>(&joint)) return;
+    for (RigidBody* body : {joint._linkedOwn, joint._linkedOther}) {
+        if (!body) continue;
+        const bool held = body->_chainLinks > 0;
+        body->_chainLinks += change;
+        if (held != (body->_chainLinks > 0) && body->_world == this) ApplyMass(*body);
+    }
 }
 
 void PhysicsWorld::DestroyConstraint(Joint& joint) {
     if (!joint._constraint) return;
-    _bullet->world->removeConstraint(joint._constraint.get());
-    joint._constraint.reset();
+    CountChainLink(joint, -1);
+    for (RigidBody* body : {joint._linkedOwn, joint._linkedOther}) {
+        if (body) body->_links.erase(std::find(body->_links.begin(), body->_links.end(), &joint));
+    }
+    _leavingConstraints.push_back(std::move(joint._constraint));
     joint._linkedOwn = nullptr;
     joint._linkedOther = nullptr;
 }
@@ -775,7 +909,7 @@ void PhysicsWorld::WriteBack() {
 
 void PhysicsWorld::CheckBrokenJoints() {
     for (Joint* joint : std::vector<Joint*>(_joints)) {
-        if (!joint->_constraint || joint->_broken || joint->_constraint->isEnabled()) continue;
+        if (!joint || !joint->_constraint || joint->_broken || joint->_constraint->isEnabled()) continue;
         joint->_broken = true;
         _scene.Destroy(*joint);
     }

@@ -9,6 +9,10 @@
 #include "engine/core/math.h"
 #include "engine/scene/scene_system.h"
 
+class btCollisionObject;
+class btCollisionShape;
+class btTypedConstraint;
+
 namespace engine {
 
 class Scene;
@@ -37,10 +41,11 @@ public:
     // How a world solves its joints and contacts.
     enum class Solver {
         // Bullet's sequential impulses, with each chain of links solved exactly in every pass,
-        // on a world that keeps no islands: taut ropes at a fraction of the cost.
+        // on a world that keeps no islands, and bodies held by chain links turning ten times
+        // heavier: taut ropes at a fraction of the cost, also when dragged fast.
         Rope,
-        // Bullet's own solver and discrete world, a row at a time: a settling rope stretches far
-        // more, though a rope dragged fast across a floor peaks a little lower.
+        // Bullet's own solver and discrete world, a row at a time: a rope stretches far more,
+        // settling or dragged.
         Stock,
     };
     // The solvers this build has, the first of them the one a world starts with. A build
@@ -99,11 +104,24 @@ private:
     void RemoveJoint(Joint& joint);
     void ForgetBody(RigidBody& body);
     RigidBody* OwnerOf(const Collider& collider) const;
+    // Files the joint under the body its connectedBody names now.
+    static void Name(Joint& joint);
+    static void Unname(Joint& joint);
+    // A body going away lets go of the joints filed under it, which must not name it again.
+    static void Unname(RigidBody& body);
+    // Closes the gaps that removals leave in the lists, keeping their order.
+    void Compact();
+    // Takes what the collider had in Bullet's world out with the next leavers.
+    void Leave(Collider& collider);
+    // Takes every leaver out of Bullet's world at once: one at a time, each searches Bullet's
+    // lists of pairs, bodies and constraints, so clearing a stage would cost its size squared.
+    void LetGo();
 
     // Brings Bullet up to date with the scene: structure, fields, poses, shapes, new joints.
     void Sync();
     void ResolveOwners();
     void SyncBody(RigidBody& body);
+    void ApplyMass(RigidBody& body);
     void SyncCollider(Collider& collider);
     void RebuildBodyShape(RigidBody& body);
     void RebuildColliderObject(Collider& collider);
@@ -112,6 +130,8 @@ private:
     void BuildPendingJoints();
     void SyncJoint(Joint& joint);
     void DestroyConstraint(Joint& joint);
+    // Keeps count of the chain links on the joint's bodies, which turn them heavier.
+    void CountChainLink(Joint& joint, int change);
     void WriteBack();
     void CheckBrokenJoints();
     void UpdateTriggers();
@@ -120,10 +140,17 @@ private:
     Scene& _scene;
     Solver _solver;
     std::unique_ptr<Bullet> _bullet;
-    std::vector<RigidBody*> _bodies;      // registration order
-    std::vector<RigidBody*> _writeOrder;  // parents before children
+    // In registration order. A removal leaves a gap (found through the object's own index),
+    // closed at the next step or look at the joints, so taking a stage down costs its size.
+    std::vector<RigidBody*> _bodies;
+    std::vector<RigidBody*> _writeOrder;  // parents before children, rebuilt after any removal
     std::vector<Collider*> _colliders;
     std::vector<Joint*> _joints;
+    bool _gaps = false;
+    // Bullet's objects of what left since the last step, still in its world until LetGo.
+    std::vector<std::unique_ptr<btCollisionObject>> _leavingObjects;
+    std::vector<std::unique_ptr<btCollisionShape>> _leavingShapes;
+    std::vector<std::unique_ptr<btTypedConstraint>> _leavingConstraints;
     std::vector<Pair> _pairs;             // sorted by (a.id, b.id)
     uint32_t _layerMatrix[32];
     Vec3 _gravity{0.0f, -9.81f, 0.0f};

@@ -12,7 +12,8 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(RigidBody);
 
 RigidBody::RigidBody() = default;
-RigidBody::~RigidBody() = default;
+// A body that never woke is not forgotten; the joints filed under it still let go of it.
+RigidBody::~RigidBody() { PhysicsWorld::Unname(*this); }
 
 void RigidBody::OnEnable() { scene().System<PhysicsWorld>().AddBody(*this); }
 

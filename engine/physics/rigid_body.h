@@ -14,6 +14,7 @@ namespace engine {
 
 class PhysicsWorld;
 class Collider;
+class Joint;
 struct PhysicsObjectInfo;
 
 // A simulated body on its node. Its solid colliders are those on its node and on child nodes
@@ -67,6 +68,10 @@ private:
     std::unique_ptr<btCompoundShape> _compound;
     std::vector<std::unique_ptr<btCollisionShape>> _shapes;
     std::vector<Collider*> _solids;  // in the shape's child order
+    std::vector<Collider*> _owned;   // every collider it moves: its solids and its triggers
+    std::vector<Joint*> _links;      // the joints whose constraint holds it, at either end
+    std::vector<Joint*> _namedBy;    // the joints whose connectedBody names it
+    size_t _index = 0;               // in the world's list
     // What Bullet was last given, to see what the game changed since, and the node's pose
     // stamp then: while it holds, the node has not moved.
     Vec3 _syncedPosition{0.0f};
@@ -80,6 +85,7 @@ private:
     bool _appliedKinematic = false;
     bool _shapeDirty = true;
     int _depth = 0;
+    int _chainLinks = 0;  // chain links in the world that hold this body
 };
 
 }  // namespace engine

@@ -173,13 +173,17 @@ void InputController::PickUpCable() {
 void InputController::HandleCableMovement() {
     if (!_controlledView) return;
     if (_currentAttachementPoint && _controlledView->CanAttach()) {
-        const float hover = _cableConfig->premagnetDistance;
-        engine::Node* socket = _currentAttachementPoint->GetAttachementPointTransform();
-        _controlledView->SetSnapPoint(socket->position() - socket->forward() * hover, socket->rotation());
+        SnapToHoverPoint(*_controlledView);
     } else {
         _controlledView->SetMovePoint(_targetMovePoint, _inputNormal);
     }
     CableTargetPositionChanged.Raise(_controlledView, _targetMovePoint);
+}
+
+void InputController::SnapToHoverPoint(CableTipView& tip) {
+    const float hover = _cableConfig->premagnetDistance;
+    engine::Node* socket = _currentAttachementPoint->GetAttachementPointTransform();
+    tip.SetSnapPoint(socket->position() - socket->forward() * hover, socket->rotation());
 }
 
 void InputController::CheckAutoconnectCable(float dt) {
@@ -213,7 +217,13 @@ void InputController::ReleaseCable(bool plugIn) {
     if (!_controlledView) return;
     CableTipView* tip = _controlledView;
     tip->DisableMovement();
-    if (plugIn && tip->CanAttach() && _currentAttachementPoint) tip->AttachToPoint(_currentAttachementPoint);
+    if (plugIn && tip->CanAttach() && _currentAttachementPoint) {
+        // The flight starts where the tip is now. The hover pose set last frame is a few physics
+        // steps old, and none is set when the socket was chosen only in the last frame of the drag:
+        // the tip would leap back to an old pose, or to the origin, and tear its cable's other end out.
+        SnapToHoverPoint(*tip);
+        tip->AttachToPoint(_currentAttachementPoint);
+    }
     CableReleased.Raise(tip);
     _controlledView = nullptr;
 }

@@ -60,6 +60,8 @@ private:
     void HandleRaycasts(float dt);
     void HandleGrabbingCables(float dt);
     void HandleCableMovement();
+    // The tip's goal is the hover point in front of the chosen socket, from where it stands now.
+    void SnapToHoverPoint(CableTipView& tip);
     void SearchForClosestTips();
     void SetTargetPoint(const engine::Vec3& point, const engine::Vec3& normal);
     void CheckAutoconnectCable(float dt);

@@ -25,6 +25,7 @@
 #include "game/flow/stages_controller.h"
 #include "game/flow/start_game_button.h"
 #include "game/input/input_controller.h"
+#include "game/obstacles/powered_obstacle_moving.h"
 
 namespace wirecity {
 
@@ -38,6 +39,12 @@ constexpr float kFingerSpeed = 900.0f;    // pixels per second
 constexpr float kHoverTimeout = 4.0f;
 constexpr float kColorWaitTimeout = 12.0f;
 constexpr float kPlugTimeout = 2.0f;
+// A tip that stops a slider is taken when the slider would coast to its mark: the power goes
+// about this long after the finger comes down, and the mark may be missed by this share of the
+// travel. A slider that never comes by is given up after the timeout.
+constexpr float kStopLead = 0.13f;
+constexpr float kStopTolerance = 0.05f;
+constexpr float kStopTimeout = 20.0f;
 constexpr int kTriesPerMove = 3;
 // A board done by its moves finishes a second after its last recalculation. One that does not,
 // because a cable came out of its socket on the way, is reset and played again.
@@ -291,9 +298,21 @@ void Autoplay::PlayMove(float dt) {
             return;
         case Step::Settle:
             _timer -= dt;
-            if (_timer <= 0.0f) _step = Step::Press;
+            if (_timer <= 0.0f) {
+                _step = Step::Press;
+                _timer = 0.0f;
+            }
             return;
         case Step::Press: {
+            if (const PoweredObstacleMoving* slider = move.stopSlider) {
+                _timer += dt;
+                const float miss = std::abs(slider->CoastingOffset(kStopLead) - move.stopAt);
+                if (_timer > kStopTimeout) {
+                    Retry();
+                    return;
+                }
+                if (miss > kStopTolerance * std::max(slider->moveDistance, 0.01f)) return;
+            }
             auto at = ScreenOf(move.tip->GetGrabPosition());
             if (!at) return;
             _pressedAt = *at;

@@ -5,6 +5,7 @@
 #include "game/cables/cable_tip_view.h"
 #include "game/colors/electro_color_config.h"
 #include "game/colors/electro_color_source.h"
+#include "game/obstacles/powered_obstacle_moving.h"
 
 namespace wirecity {
 
@@ -16,6 +17,8 @@ void SolutionMove::Reflect(engine::FieldVisitor& v) {
     v("release", release);
     v("waitForSource", waitForSource);
     v("waitForColor", waitForColor);
+    v("stopSlider", stopSlider);
+    v("stopAt", stopAt);
 }
 
 }  // namespace wirecity

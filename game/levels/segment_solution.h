@@ -11,6 +11,7 @@ class AttachementPoint;
 class CableTipView;
 class ElectroColorConfig;
 class ElectroColorSource;
+class PoweredObstacleMoving;
 
 // How the finger lets go of a tip over its socket.
 ENGINE_ENUM(SolutionRelease,
@@ -27,6 +28,10 @@ struct SolutionMove {
     // to waitForColor.
     ElectroColorSource* waitForSource = nullptr;
     ElectroColorConfig* waitForColor = nullptr;
+    // When set, the tip is taken out of this slider's power only when the slider, coasting to a
+    // stop, comes to rest with its moving node stopAt along its travel: it carries a socket there.
+    PoweredObstacleMoving* stopSlider = nullptr;
+    float stopAt = 0.0f;
 
     void Reflect(engine::FieldVisitor& v);
 };

@@ -20,6 +20,8 @@
 #include "game/colors/electro_color_target.h"
 #include "game/colors/electro_colors_config.h"
 #include "game/levels/laser_safety.h"
+#include "game/obstacles/powered_obstacle_connector.h"
+#include "game/obstacles/powered_obstacle_moving.h"
 
 namespace wirecity {
 namespace {
@@ -36,7 +38,34 @@ struct Point {
     bool takesPlugs = true;  // a tip may be plugged into it
     int tip = kNone;         // the tip it belongs to, if any
     std::array<engine::Vec3, 2> slide{};  // ends of the socket's travel; both the same when it stays
+    int slider = kNone;      // the slider that carries it, if any
+    engine::Vec3 base{0.0f};   // with a slider: where it is with the slider's node at 0,
+    engine::Vec3 along{0.0f};  // and how far it goes for each unit the node slides
 };
+
+// A slider that carries sockets. Running, it swings them to and fro along its travel; stopped,
+// they rest where it came to a stop. A plan says which, for one way of plugging.
+struct Slider {
+    PoweredObstacleMoving* component = nullptr;
+    int connector = kNone;   // its power
+    int powerPoint = kNone;  // the socket of its power
+    float restAt = 0.0f;     // where its node stands at start
+    float travel = 0.0f;
+    bool poweredAtStart = false;
+    int startTip = kNone;        // the tip in its power socket at start
+    std::vector<int> starters;   // free tips whose cable, plugged into its power, runs it
+};
+
+enum class SliderMode { Rest, Running, Stopped };
+
+struct SliderPlan {
+    SliderMode mode = SliderMode::Rest;
+    float stopAt = 0.0f;
+    int tip = kNone;  // the tip whose move out of the slider's power stops it
+};
+
+// Stops tried along a slider's travel, as shares of it.
+constexpr int kStopSteps = 8;
 
 struct Tip {
     CableTipView* view = nullptr;
@@ -54,6 +83,7 @@ struct Cable {
 struct Source {
     ElectroColorSource* component = nullptr;
     int connector = kNone;
+    bool powers = false;  // some colour of it is not "Black"
     std::vector<ElectroColorConfig*> colors;  // more than one for a switching source
     int startIndex = 0;
     bool startsAnywhere = false;  // a switching source that starts at a random colour
@@ -82,13 +112,15 @@ struct Networks {
     }
 };
 
-float FarthestApart(const Point& a, const Point& b) {
+float FarthestApart(const std::array<engine::Vec3, 2>& a, const std::array<engine::Vec3, 2>& b) {
     float farthest = 0.0f;
-    for (const engine::Vec3& p : a.slide) {
-        for (const engine::Vec3& q : b.slide) farthest = std::max(farthest, glm::length(p - q));
+    for (const engine::Vec3& p : a) {
+        for (const engine::Vec3& q : b) farthest = std::max(farthest, glm::length(p - q));
     }
     return farthest;
 }
+
+float FarthestApart(const Point& a, const Point& b) { return FarthestApart(a.slide, b.slide); }
 
 class Search {
 public:
@@ -101,7 +133,12 @@ public:
 private:
     void Read(engine::Node& root, const CableConfig& cables);
     void Assign(size_t tipIndex);
-    bool WithinReach() const;
+    bool WithinReach();
+    bool RunsWithinReach() const;
+    // Lays the sockets the sliders carry where the plans put them.
+    void ApplyPlans();
+    bool Powered(Networks& networks, int connector) const;
+    void ReadSliders(engine::Node& root);
     // The phase index that gives every box its colour with the plugs of partner, or kNone. With
     // restrictToStart, switching sources plugged at start keep the colour they start with.
     int SolvingPhase(const std::vector<int>& partner, bool restrictToStart);
@@ -109,7 +146,8 @@ private:
     std::vector<int> Played(const std::vector<int>& found) const;
     float StrainOf(const std::vector<int>& partner) const;
     Networks Join(const std::vector<int>& partner) const;
-    int CostOf(const std::vector<int>& partner, int phase, std::vector<SolutionMove>* moves) const;
+    int CostOf(const std::vector<int>& partner, int phase, const std::vector<SliderPlan>& plans,
+               std::vector<SolutionMove>* moves) const;
     ElectroColorConfig* PhaseColor(size_t source, int phase) const;
 
     const ElectroColorsConfig& _colors;
@@ -119,6 +157,8 @@ private:
     std::vector<Source> _sources;
     std::vector<size_t> _switching;  // indices into _sources of the switching ones
     std::vector<Box> _boxes;
+    std::vector<Slider> _sliders;  // those that carry a socket
+    std::vector<SliderPlan> _plans;  // of the way being looked at
     Networks _permanent;
     std::vector<int> _initial;  // partner point of each point as the board starts
     uint64_t _phaseCount = 1;
@@ -128,6 +168,7 @@ private:
     int _bestCost = 0;
     float _bestStrain = 0.0f;
     std::vector<int> _bestPartner;
+    std::vector<SliderPlan> _bestPlans;
     int _bestPhase = kNone;
 };
 
@@ -234,7 +275,10 @@ void Search::Read(engine::Node& root, const CableConfig& cables) {
         } else if (component->output) {
             source.colors = {component->output};
         }
-        for (ElectroColorConfig* color : source.colors) count(color);
+        for (ElectroColorConfig* color : source.colors) {
+            count(color);
+            if (color && color->id != "Black") source.powers = true;
+        }
         _sources.push_back(source);
     }
     for (ElectroColorTarget* target : root.GetComponentsInChildren<ElectroColorTarget>(true)) {
@@ -250,6 +294,93 @@ void Search::Read(engine::Node& root, const CableConfig& cables) {
     _report.boxes = int(_boxes.size());
     for (const ElectroColorConfig* color : distinct) _report.colors.push_back(color->id);
     _report.phases = _phaseCount;
+    ReadSliders(root);
+}
+
+void Search::ReadSliders(engine::Node& root) {
+    Networks atStart = Join(_initial);
+    for (PoweredObstacleMoving* component : root.GetComponentsInChildren<PoweredObstacleMoving>(true)) {
+        const engine::Node* moving = component->movingTransform;
+        if (!moving) continue;
+        Slider slider;
+        slider.component = component;
+        slider.travel = component->moveDistance;
+        slider.restAt = component->OffsetAt(component->startingMoveTimer());
+        auto* power = component->GetComponentInChildren<PoweredObstacleConnector>(true);
+        const int index = int(_sliders.size());
+        bool carries = false;
+        for (Point& point : _points) {
+            if (point.tip != kNone || point.slider != kNone) continue;
+            bool riding = false;
+            for (const engine::Node* at = &point.component->node(); at; at = at->parent()) {
+                if (at == moving) riding = true;
+            }
+            if (!riding) continue;
+            // The node slides along its parent's x axis.
+            const engine::Vec3 axis = moving->parent() ? engine::Vec3(moving->parent()->localToWorld() *
+                                                                      engine::Vec4(1.0f, 0.0f, 0.0f, 0.0f))
+                                                       : engine::Vec3(1.0f, 0.0f, 0.0f);
+            point.slider = index;
+            point.along = axis;
+            point.base = point.slide[0] - axis * moving->localPosition().x;
+            point.slide = {point.base + axis * slider.restAt, point.base + axis * slider.restAt};
+            carries = true;
+        }
+        if (!carries) continue;
+        if (power && power->baseConnector()) {
+            for (size_t p = 0; p < _points.size(); ++p) {
+                if (_points[p].tip != kNone || _points[p].slider != kNone || _points[p].connector == kNone) continue;
+                if (_points[p].component->assosiatedConnector != power->baseConnector()) continue;
+                slider.powerPoint = int(p);
+                slider.connector = _points[p].connector;
+                break;
+            }
+        }
+        if (slider.powerPoint != kNone) {
+            slider.poweredAtStart = Powered(atStart, slider.connector);
+            const int plugged = _initial[size_t(slider.powerPoint)];
+            if (plugged != kNone && _points[size_t(plugged)].tip != kNone) slider.startTip = _points[size_t(plugged)].tip;
+            // A free tip whose cable is powered at start runs the slider once plugged into its power.
+            const Point& powerPoint = _points[size_t(slider.powerPoint)];
+            for (size_t t = 0; t < _tips.size() && !slider.poweredAtStart; ++t) {
+                const Tip& tip = _tips[t];
+                const Point& own = _points[size_t(tip.point)];
+                if (!tip.movable || tip.cable == kNone || _initial[size_t(tip.point)] != kNone || own.connector == kNone ||
+                    own.male == powerPoint.male || !Powered(atStart, own.connector) || !powerPoint.takesPlugs) {
+                    continue;
+                }
+                const Cable& cable = _cables[size_t(tip.cable)];
+                if (cable.tips.size() != 2) continue;
+                const int other = cable.tips[0] == int(t) ? cable.tips[1] : cable.tips[0];
+                const int held = _initial[size_t(_tips[size_t(other)].point)];
+                if (held == kNone || _points[size_t(held)].tip != kNone) continue;
+                if (FarthestApart(_points[size_t(held)], powerPoint) > cable.reach) continue;
+                slider.starters.push_back(int(t));
+            }
+        }
+        _sliders.push_back(slider);
+    }
+    _plans.assign(_sliders.size(), SliderPlan{});
+}
+
+bool Search::Powered(Networks& networks, int connector) const {
+    if (connector == kNone) return false;
+    const int network = networks.Find(connector);
+    for (const Source& source : _sources) {
+        if (source.powers && source.connector != kNone && networks.Find(source.connector) == network) return true;
+    }
+    return false;
+}
+
+void Search::ApplyPlans() {
+    for (Point& point : _points) {
+        if (point.slider == kNone) continue;
+        const Slider& slider = _sliders[size_t(point.slider)];
+        const SliderPlan& plan = _plans[size_t(point.slider)];
+        const float at = plan.mode == SliderMode::Stopped ? plan.stopAt : slider.restAt;
+        point.slide = {point.base + point.along * at, point.base + point.along * at};
+        if (plan.mode == SliderMode::Running) point.slide = {point.base, point.base + point.along * slider.travel};
+    }
 }
 
 ElectroColorConfig* Search::PhaseColor(size_t source, int phase) const {
@@ -313,9 +444,85 @@ int Search::SolvingPhase(const std::vector<int>& partner, bool restrictToStart) 
     return kNone;
 }
 
+// With sliders that carry sockets, each is running if its power is on at the end; else it rests
+// where it starts, or, if it can be run and stopped on the way, wherever along its travel the
+// cables reach, which costs the moves of running and stopping it.
+bool Search::WithinReach() {
+    if (_sliders.empty()) return RunsWithinReach();
+    Networks networks = Join(_partner);
+    std::vector<size_t> open;  // sliders that may rest or stop
+    for (size_t i = 0; i < _sliders.size(); ++i) {
+        const Slider& slider = _sliders[i];
+        SliderPlan& plan = _plans[i];
+        plan = SliderPlan{};
+        if (Powered(networks, slider.connector)) {
+            plan.mode = SliderMode::Running;
+            continue;
+        }
+        if (slider.poweredAtStart) {
+            // It runs from the start; the tip in its power, taken out in time, stops it.
+            const bool timed = slider.startTip != kNone && _tips[size_t(slider.startTip)].movable &&
+                               _partner[size_t(_tips[size_t(slider.startTip)].point)] != slider.powerPoint;
+            plan.mode = timed ? SliderMode::Stopped : SliderMode::Running;
+            plan.tip = timed ? slider.startTip : kNone;
+            if (timed) open.push_back(i);
+            continue;
+        }
+        for (int t : slider.starters) {
+            const int to = _partner[size_t(_tips[size_t(t)].point)];
+            if (to != kNone && to != slider.powerPoint) {
+                plan.tip = t;
+                break;
+            }
+        }
+        if (plan.tip != kNone) open.push_back(i);
+    }
+    if (open.empty() || open.size() > 2) {
+        ApplyPlans();
+        return RunsWithinReach();
+    }
+    // Every choice for the open sliders: resting (where allowed) or stopped at one of the steps.
+    // The fewest stops win, then the slackest cables.
+    const int choices = kStopSteps + 2;
+    const int combos = open.size() == 1 ? choices : choices * choices;
+    std::vector<SliderPlan> best;
+    int bestStops = 0;
+    float bestStrain = 0.0f;
+    for (int combo = 0; combo < combos; ++combo) {
+        int stops = 0;
+        bool allowed = true;
+        for (size_t k = 0; k < open.size(); ++k) {
+            const int choice = k == 0 ? combo % choices : combo / choices;
+            const Slider& slider = _sliders[open[k]];
+            SliderPlan& plan = _plans[open[k]];
+            if (choice == 0) {
+                plan.mode = SliderMode::Rest;
+                allowed = allowed && !slider.poweredAtStart;
+            } else {
+                plan.mode = SliderMode::Stopped;
+                plan.stopAt = slider.travel * float(choice - 1) / float(kStopSteps);
+                ++stops;
+            }
+        }
+        if (!allowed) continue;
+        ApplyPlans();
+        if (!RunsWithinReach()) continue;
+        const float strain = StrainOf(_partner);
+        if (best.empty() || stops < bestStops || (stops == bestStops && strain < bestStrain)) {
+            best = _plans;
+            bestStops = stops;
+            bestStrain = strain;
+        }
+    }
+    if (best.empty()) return false;
+    _plans = std::move(best);
+    ApplyPlans();
+    return true;
+}
+
 // Every point's partner walked from each fixed point: a run of cables ending in another fixed
 // point must span the distance between them.
-bool Search::WithinReach() const {
+bool Search::RunsWithinReach() const {
     for (size_t f = 0; f < _points.size(); ++f) {
         if (_points[f].tip != kNone || _partner[f] == kNone) continue;
         float reach = 0.0f;
@@ -399,7 +606,9 @@ void Search::Assign(size_t tipIndex) {
             const bool alike = _points[size_t(first)].male == _points[size_t(self)].male && point.takesPlugs &&
                                firstPoint.takesPlugs;
             if (alike && int(q) < firstPartner) continue;
-            if (FarthestApart(point, firstPoint) > _cables[size_t(tip.cable)].reach) continue;
+            // A socket on a slider may come nearer: the whole way is measured at the end.
+            const bool riding = point.slider != kNone || firstPoint.slider != kNone;
+            if (!riding && FarthestApart(point, firstPoint) > _cables[size_t(tip.cable)].reach) continue;
         }
         _partner[size_t(self)] = int(q);
         _partner[q] = self;
@@ -411,12 +620,13 @@ void Search::Assign(size_t tipIndex) {
 void Search::Consider(int phase) {
     ++_report.solutions;
     std::vector<int> played = Played(_partner);
-    const int cost = CostOf(played, phase, nullptr);
+    const int cost = CostOf(played, phase, _plans, nullptr);
     const float strain = StrainOf(played);
     if (_bestPhase == kNone || cost < _bestCost || (cost == _bestCost && strain < _bestStrain)) {
         _bestCost = cost;
         _bestStrain = strain;
         _bestPartner = std::move(played);
+        _bestPlans = _plans;
         _bestPhase = phase;
     }
 }
@@ -486,10 +696,12 @@ Networks Search::Join(const std::vector<int>& partner) const {
 // Moves from the board's start to partner: a tip that ends elsewhere than it starts is one move;
 // a switching source that must change its colour while plugged is taken out and put back.
 // With moves, also lists them in an order that finds every point free when its tip comes.
-int Search::CostOf(const std::vector<int>& partner, int phase, std::vector<SolutionMove>* moves) const {
+int Search::CostOf(const std::vector<int>& partner, int phase, const std::vector<SliderPlan>& plans,
+                   std::vector<SolutionMove>* moves) const {
     struct Pending {
         int tip;
         int point;
+        int stops = kNone;  // the slider this move stops
     };
     std::vector<Pending> pending;
     int cost = 0;
@@ -550,9 +762,30 @@ int Search::CostOf(const std::vector<int>& partner, int phase, std::vector<Solut
             ++cost;
         }
     }
+    // Sliders stopped on the way: the tip that runs one goes into its power first, unless it runs
+    // from the start, and its next move, timed, stops it where its sockets are wanted.
+    std::vector<Pending> first;
+    for (size_t i = 0; i < plans.size(); ++i) {
+        if (plans[i].mode != SliderMode::Stopped) continue;
+        auto it = std::find_if(pending.begin(), pending.end(), [&](const Pending& m) { return m.tip == plans[i].tip; });
+        if (it == pending.end()) {
+            cost += kDropCost;
+            continue;
+        }
+        Pending stop = *it;
+        stop.stops = int(i);
+        pending.erase(it);
+        if (!_sliders[i].poweredAtStart) {
+            first.push_back({plans[i].tip, _sliders[i].powerPoint});
+            ++cost;
+        }
+        first.push_back(stop);
+    }
+    pending.insert(pending.begin(), first.begin(), first.end());
     if (!moves) return cost;
 
     moves->clear();
+    std::vector<bool> stopped(plans.size(), false);
     std::vector<int> current = _initial;
     while (!pending.empty()) {
         auto ready = std::find_if(pending.begin(), pending.end(), [&](const Pending& m) {
@@ -570,6 +803,16 @@ int Search::CostOf(const std::vector<int>& partner, int phase, std::vector<Solut
         SolutionMove move;
         move.tip = _tips[size_t(ready->tip)].view;
         move.socket = _points[size_t(ready->point)].component;
+        if (ready->stops != kNone) {
+            move.stopSlider = _sliders[size_t(ready->stops)].component;
+            move.stopAt = plans[size_t(ready->stops)].stopAt;
+            stopped[size_t(ready->stops)] = true;
+        }
+        // A socket on a slider that is to stop takes its tip only after the stop.
+        const int riding = _points[size_t(ready->point)].slider;
+        if (riding != kNone && plans[size_t(riding)].mode == SliderMode::Stopped && !stopped[size_t(riding)]) {
+            cost += kDropCost;
+        }
         for (auto it = waits.begin(); it != waits.end(); ++it) {
             const Source& s = _sources[it->first];
             const bool intoSource = _points[size_t(ready->point)].connector == s.connector ||
@@ -594,7 +837,7 @@ SegmentSolveReport Search::Run() {
     Assign(0);
     _report.searchStopped = _report.assignments >= SegmentSolver::kMaxAssignments;
     if (_bestPhase != kNone) {
-        _report.shortestMoves = CostOf(_bestPartner, _bestPhase, &_report.moves);
+        _report.shortestMoves = CostOf(_bestPartner, _bestPhase, _bestPlans, &_report.moves);
     }
     return _report;
 }
@@ -609,7 +852,11 @@ SegmentSolveReport SegmentSolver::Solve(engine::Node& root) const {
     if (auto* recorded = root.GetComponent<SegmentSolution>(); recorded && !recorded->moves.empty()) {
         report.recordedUnsafeMove = lasers.FirstUnsafeMove(recorded->moves);
     }
-    if (auto safe = lasers.SafeOrder(report.moves)) report.moves = std::move(*safe);
+    // A slider's run and stop keep their order, so their moves are only checked.
+    const bool timed = std::any_of(report.moves.begin(), report.moves.end(),
+                                   [](const SolutionMove& move) { return move.stopSlider != nullptr; });
+    if (timed) report.shortestSafe = !lasers.FirstUnsafeMove(report.moves);
+    else if (auto safe = lasers.SafeOrder(report.moves)) report.moves = std::move(*safe);
     else report.shortestSafe = false;
     return report;
 }

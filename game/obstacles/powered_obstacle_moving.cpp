@@ -49,9 +49,17 @@ void PoweredObstacleMoving::OnDestroy() {
     }
 }
 
+float PoweredObstacleMoving::OffsetAt(float phase) const { return (std::sin(phase) * 0.5f + 0.5f) * moveDistance; }
+
+float PoweredObstacleMoving::CoastingOffset(float lead) const {
+    // Without power the speed falls by the gain's share each second, so it still runs
+    // speed / gain radians of phase.
+    const float gain = _config && _config->moveGainSpeed > 0.0f ? _config->moveGainSpeed : 1.0f;
+    return OffsetAt(_currentMoveTimer + _currentMoveSpeed * speedMultiplier * (lead + 1.0f / gain));
+}
+
 void PoweredObstacleMoving::Update(float dt) {
-    const float along = (std::sin(_currentMoveTimer) * 0.5f + 0.5f) * moveDistance;
-    movingTransform->SetLocalPosition(engine::Vec3(along, 0.0f, 0.0f));
+    movingTransform->SetLocalPosition(engine::Vec3(OffsetAt(_currentMoveTimer), 0.0f, 0.0f));
     const float goal = _isPowered ? _config->moveSpeed : 0.0f;
     _currentMoveSpeed = Approach(_currentMoveSpeed, goal, dt * _config->moveGainSpeed);
     _currentMoveTimer += dt * _currentMoveSpeed * speedMultiplier;

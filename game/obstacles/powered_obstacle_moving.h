@@ -33,7 +33,13 @@ public:
 
     float currentMoveTimer() const { return _currentMoveTimer; }
     float currentMoveSpeed() const { return _currentMoveSpeed; }
+    float startingMoveTimer() const { return _startingMoveTimer; }
     bool isPowered() const { return _isPowered; }
+
+    // Where the moving node stands along its axis at a phase, from 0 to moveDistance.
+    float OffsetAt(float phase) const;
+    // Where it comes to rest if the power goes after another lead seconds at the present speed.
+    float CoastingOffset(float lead) const;
 
 private:
     void OnPoweredChanged(bool powered, ElectroColorConfig*) { _isPowered = powered; }

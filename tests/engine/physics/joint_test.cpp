@@ -242,6 +242,36 @@ TEST(ChainJoint, BreaksUnderMoreThanItsBreakForce) {
     }
 }
 
+// Friction slows a spinning ball on the floor, the more slowly the more heavily it turns: a body
+// that the rope solver held by a chain link turns heavier only while it is held.
+TEST(ChainJoint, ABodyLetGoSpinsDownAsOneThatWasNeverLinkedUnderEachSolver) {
+    for (const engine::PhysicsWorld::Solver solver : engine::PhysicsWorld::Solvers()) {
+        SCOPED_TRACE(solver == engine::PhysicsWorld::Solver::Rope ? "rope solver" : "Bullet's solver");
+        PhysicsScene t(PhysicsScene::Content(), kStep);
+        ASSERT_TRUE(t.physics().UseSolver(solver));
+        MakeFloor(t.scene());
+        RigidBody& lone = MakeBall(t.scene(), "Lone", {-2.0f, 0.5f, 0.0f});
+        RigidBody& held = MakeBall(t.scene(), "Held", {2.0f, 0.5f, 0.0f});
+        RigidBody& hook = MakeBall(t.scene(), "Hook", {2.0f, 2.0f, 0.0f}, 0.1f);
+        hook.isKinematic = true;
+        auto& joint = held.node().AddComponent<ChainJoint>();
+        joint.connectedBody = &hook;
+        t.Step(5);
+        ASSERT_TRUE(joint.isLinked());
+        t.scene().Destroy(joint);
+        t.Step();
+        for (RigidBody* ball : {&lone, &held}) {
+            ball->SetVelocity({0.0f, 0.0f, 0.0f});
+            ball->SetAngularVelocity({0.0f, 0.0f, -20.0f});
+        }
+        t.StepSeconds(1.0f);
+        const float spin = lone.angularVelocity().z;
+        EXPECT_GT(spin, -10.0f) << "friction slowed the spin";
+        EXPECT_NEAR(held.angularVelocity().z, spin, 0.01f);
+        EXPECT_NEAR(held.velocity().x, lone.velocity().x, 0.01f);
+    }
+}
+
 TEST(ChainJoint, NeedsABodyOnItsNode) {
     PhysicsScene t(PhysicsScene::Content(), kStep);
     Node& loose = MakeNode(t.scene(), "Loose", {0.0f, 1.0f, 0.0f});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/physics/joint.h"
@@ -121,6 +122,44 @@ TEST(Rope, SameInputsGiveTheSameResults) {
     const std::vector<Vec3> second = DragRope();
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "body " << i;
+}
+
+// The worst stretch of the demo rope's chain lying across a floor while one end is swung to and
+// fro along it, as a cable tip dragged fast would be: the rope's length along its body centres
+// over that length at rest, less one.
+float WorstStretchSwinging(engine::PhysicsWorld::Solver solver, float amplitude, float hertz) {
+    PhysicsScene t(PhysicsScene::Content(), kStep);
+    EXPECT_TRUE(t.physics().UseSolver(solver));
+    MakeFloor(t.scene(), 0.1f);
+    const std::vector<RigidBody*> bodies = t.Instantiate("demo/rope_chain").GetComponentsInChildren<RigidBody>();
+    const float rest = Length(bodies);
+    const Vec3 start = bodies.front()->position();
+    float worst = 0.0f;
+    for (int step = 0; step < 250; ++step) {
+        const float offset = amplitude * std::sin(float(step) * kStep * hertz * 6.2831853f);
+        bodies.front()->MovePosition(start + Vec3(offset, 0.0f, 0.0f));
+        t.Step();
+        worst = std::max(worst, Length(bodies) / rest - 1.0f);
+    }
+    return worst;
+}
+
+TEST(Rope, SwungFastAcrossTheFloorTheRopeSolverStretchesNoMoreThanBulletsOwn) {
+    using engine::PhysicsWorld;
+    if (PhysicsWorld::Solvers().size() < 2) GTEST_SKIP() << "this build has Bullet's solver alone";
+    struct Swing {
+        float amplitude;  // metres
+        float hertz;
+        float ropeSolverWorst;  // the most the rope solver may stretch the rope
+    };
+    // The end's top speed is 1.9 and 6.3 m/s.
+    for (const Swing swing : {Swing{0.3f, 1.0f, 0.03f}, Swing{0.5f, 2.0f, 0.35f}}) {
+        SCOPED_TRACE(::testing::Message() << swing.amplitude << " m at " << swing.hertz << " Hz");
+        const float rope = WorstStretchSwinging(PhysicsWorld::Solver::Rope, swing.amplitude, swing.hertz);
+        const float stock = WorstStretchSwinging(PhysicsWorld::Solver::Stock, swing.amplitude, swing.hertz);
+        EXPECT_LE(rope, swing.ropeSolverWorst);
+        EXPECT_LE(rope, stock);
+    }
 }
 
 }  // namespace

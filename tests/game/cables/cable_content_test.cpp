@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "game/levels/segment_solver.h"
 #include "game/flow/stages_set.h"
 #include "game/levels/segment_solution.h"
+#include "game/obstacles/powered_obstacle_moving.h"
 #include "tests/game/cables/cable_test_support.h"
 
 namespace wirecity {
@@ -20,6 +22,22 @@ namespace {
 using testing::CableScene;
 
 const char* const kLengths[] = {"micro", "tiny", "short", "medium", "long"};
+
+// Where a socket stands once the sliders stopped by earlier moves rest at their marks.
+engine::Vec3 WhereItIsPlugged(const AttachementPoint& socket, const std::vector<std::pair<PoweredObstacleMoving*, float>>& stops) {
+    engine::Vec3 at = socket.GetConnectPosition();
+    for (const auto& [slider, stopAt] : stops) {
+        const engine::Node* moving = slider->movingTransform;
+        for (const engine::Node* n = &socket.node(); n; n = n->parent()) {
+            if (n != moving) continue;
+            const engine::Vec3 axis = moving->parent() ? engine::Vec3(moving->parent()->localToWorld() *
+                                                                      engine::Vec4(1.0f, 0.0f, 0.0f, 0.0f))
+                                                       : engine::Vec3(1.0f, 0.0f, 0.0f);
+            at += axis * (stopAt - moving->localPosition().x);
+        }
+    }
+    return at;
+}
 
 float RestLength(const CableView& cable) {
     float length = 0.0f;
@@ -135,6 +153,7 @@ TEST(CableContent, EveryStageBoardHasItsCollidersSocketsAndASolutionWithinReach)
         if (moves.empty()) moves = SegmentSolver(t.cableConfig, *t.colors).Solve(root).moves;
         ASSERT_FALSE(moves.empty()) << path;
         std::set<const AttachementPoint*> taken;
+        std::vector<std::pair<PoweredObstacleMoving*, float>> stops;
         for (const SolutionMove& move : moves) {
             ASSERT_NE(move.tip, nullptr) << path;
             ASSERT_NE(move.socket, nullptr) << path;
@@ -145,14 +164,19 @@ TEST(CableContent, EveryStageBoardHasItsCollidersSocketsAndASolutionWithinReach)
                 continue;
             }
             EXPECT_NE(move.tip->attachementPoint->IsMale(), move.socket->IsMale()) << path;
-            EXPECT_TRUE(taken.insert(move.socket).second) << path << ": a socket taken twice";
+            if (move.stopSlider) stops.push_back({move.stopSlider, move.stopAt});
+            // A tip that only runs a slider comes out again, so its socket is free once more.
+            const auto later = moves.begin() + (&move - moves.data()) + 1;
+            const bool runsOnly =
+                std::any_of(later, moves.end(), [&](const SolutionMove& next) { return next.tip == move.tip; });
+            EXPECT_TRUE(runsOnly || taken.insert(move.socket).second) << path << ": a socket taken twice";
             EXPECT_EQ(move.waitForSource == nullptr, move.waitForColor == nullptr) << path;
             // The other end of the cable starts plugged; the socket must be within the cable's length.
             CableView& cable = *move.tip->cable();
             CableTipView* other = cable.tips().front() == move.tip ? cable.tips().back() : cable.tips().front();
             auto* plug = other->GetComponent<CableTipAutoAttachOnStart>();
             ASSERT_TRUE(plug && plug->targetPoint) << path << " " << cable.node().Path();
-            const float reach = glm::length(plug->targetPoint->GetConnectPosition() - move.socket->GetConnectPosition());
+            const float reach = glm::length(plug->targetPoint->GetConnectPosition() - WhereItIsPlugged(*move.socket, stops));
             EXPECT_LT(reach, RestLength(cable) * 0.9f) << path << " " << cable.node().Path() << " to "
                                                        << move.socket->node().Path();
         }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,43 @@ TEST(InputController, ReleasingOverTheChosenSocketPlugsTheTipInAndElsewhereLetsI
         EXPECT_EQ(texts[texts.size() - 2], "InputController.CableDeselected(Segment/Cable1/TipEnd)");
         EXPECT_EQ(texts.back(), "InputController.CableReleased(Segment/Cable1/TipEnd)");
         EXPECT_THAT(trace.Texts("CableTipView.Attached"), ::testing::SizeIs(overSocket ? 1 : 0));
+    }
+}
+
+// At ten frames a second a fast finger may reach the socket only in the last frame of the drag,
+// so the tip never hovered before it: the flight still starts where the tip is, not at an old
+// pose (or the origin), which would leap the tip away and tear the cable's other end out.
+TEST(InputController, ALiftInTheFrameAfterTheSocketIsFirstChosenFliesFromWhereTheTipIs) {
+    for (const float frameTime : {1.0f / 64.0f, 0.1f}) {
+        SCOPED_TRACE(frameTime);
+        CableScene t(frameTime);
+        InputBoard b(t, 16.0f);
+        CableTipView& tip = b.TipAt(-4.5f, 5.0f);
+        CableTipView& start = CableScene::TipStart(*tip.cable());
+        AttachementPoint& home = t.Socket("Home", b.root, start.GetGrabPosition());
+        AttachementPoint& socket = t.Socket("Socket", b.root, {-2.5f, 0.3f, 4.5f});
+        b.Start();
+        CableTipView::MagnetingFinished.Raise(start.attachementPoint, &home);
+        t.StepSeconds(0.2f);
+        ASSERT_TRUE(home.IsAttached());
+        b.Press(tip.GetGrabPosition());
+        b.Move(tip.GetGrabPosition() + engine::Vec3(0.3f, 0.0f, 0.0f), 3);
+        ASSERT_EQ(b.input->controlledView(), &tip);
+        ASSERT_EQ(b.input->currentAttachementPoint(), nullptr);
+        b.Move(b.FloorBefore(socket));
+        ASSERT_EQ(b.input->currentAttachementPoint(), &socket);
+        b.Lift();
+        ASSERT_TRUE(tip.isAttaching());
+        const engine::Vec3 released = tip.GetGrabPosition();
+        const float way = glm::distance(released, socket.GetConnectPosition());
+        float farthest = 0.0f;
+        for (float flown = 0.0f; flown < 0.6f; flown += frameTime) {
+            t.Step();
+            farthest = std::max(farthest, glm::distance(tip.GetGrabPosition(), released));
+        }
+        EXPECT_LE(farthest, way + 1e-3f) << "the tip flies from where it was let go towards the socket";
+        EXPECT_TRUE(socket.IsAttached());
+        EXPECT_TRUE(home.IsAttached()) << "the cable's other end stays plugged";
     }
 }
 

@@ -19,6 +19,8 @@
 #include "game/economy/skins_config.h"
 #include "game/flow/segments_config.h"
 #include "game/input/input_config.h"
+#include "game/obstacles/powered_obstacle_moving.h"
+#include "game/obstacles/powered_obstacles_config.h"
 #include "game/presentation/tutorial_3d_text.h"
 #include "tests/support/test_scene.h"
 
@@ -42,6 +44,7 @@ public:
         c.Register(resources().Load<AttachementPointsConfig>("configs/attachement_points"));
         c.Register(resources().Load<InputConfig>("configs/input"));
         c.Register(resources().Load<TutorialConfig>("configs/tutorial"));
+        c.Register(resources().Load<PoweredObstaclesConfig>("configs/powered_obstacles"));
     }
 
     SegmentSolveReport Solve(engine::Node& root) const { return SegmentSolver(*cables, *colors).Solve(root); }
@@ -181,6 +184,66 @@ TEST(SegmentSolver, AMovingSocketMustStayWithinReachAlongItsSlide) {
         SolverScene::Part<AttachementPointMover>(root, "BoxBlue/Rail/Mover").moveDistance = slide;
         const SegmentSolveReport report = t.Solve(root);
         EXPECT_EQ(report.solutions > 0, slide < 5.0f) << slide;
+    }
+}
+
+// The carrier's red box is out of the red cable's reach where it rests. Run by a tip in its power
+// and stopped by that tip's next move, it is carried into reach.
+TEST(SegmentSolver, ASliderIsRunAndStoppedToCarryASocketIntoReach) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::Node&)> edit;
+        int moves;     // -1: no solution
+        bool staged;   // the yellow tip goes into the slider's power first
+        bool stopped;  // the yellow tip's move to its box stops the slider
+    };
+    const std::vector<Case> cases = {
+        {"as authored", [](engine::Node&) {}, 3, true, true},
+        {"its travel is too short to come near",
+         [](engine::Node& root) { SolverScene::Part<PoweredObstacleMoving>(root, "Carrier").moveDistance = 0.5f; }, -1,
+         false, false},
+        {"the yellow tip runs it from the start",
+         [](engine::Node& root) {
+             SolverScene::Part<CableTipAutoAttachOnStart>(root, "CableYellow/TipEnd").targetPoint =
+                 &SolverScene::Part<AttachementPoint>(root, "Carrier/Power/Socket/Point");
+         },
+         2, false, true},
+        {"the box rests within reach",
+         [](engine::Node& root) { root.Find("Carrier")->SetLocalPosition({0.8f, 0.0f, 1.8f}); }, 2, false, false},
+    };
+    for (const Case& c : cases) {
+        SolverScene t;
+        engine::Node& root = t.Instantiate("segments/stage17_b");
+        c.edit(root);
+        const SegmentSolveReport report = t.Solve(root);
+        auto& carrier = SolverScene::Part<PoweredObstacleMoving>(root, "Carrier");
+        auto& yellow = SolverScene::Part<CableTipView>(root, "CableYellow/TipEnd");
+        auto* box = &SolverScene::Part<AttachementPoint>(root, "Carrier/Rail/Carriage/Box/Socket/Point");
+        if (c.moves < 0) {
+            EXPECT_EQ(report.solutions, 0) << c.name;
+            continue;
+        }
+        ASSERT_EQ(report.moves.size(), size_t(c.moves)) << c.name;
+        EXPECT_EQ(report.shortestMoves, c.moves) << c.name;
+        EXPECT_EQ(report.moves.back().socket, box) << c.name;
+        size_t next = 0;
+        if (c.staged) {
+            EXPECT_EQ(report.moves[0].tip, &yellow) << c.name;
+            EXPECT_EQ(report.moves[0].socket, &SolverScene::Part<AttachementPoint>(root, "Carrier/Power/Socket/Point"))
+                << c.name;
+            EXPECT_EQ(report.moves[0].stopSlider, nullptr) << c.name;
+            next = 1;
+        }
+        const SolutionMove& stop = report.moves[next];
+        if (c.stopped) {
+            EXPECT_EQ(stop.tip, &yellow) << c.name;
+            EXPECT_EQ(stop.socket, &SolverScene::Part<AttachementPoint>(root, "BoxYellow/Socket/Point")) << c.name;
+            EXPECT_EQ(stop.stopSlider, &carrier) << c.name;
+            // The slackest stop for the red cable is the far end of the travel.
+            EXPECT_FLOAT_EQ(stop.stopAt, carrier.moveDistance) << c.name;
+        } else {
+            for (const SolutionMove& move : report.moves) EXPECT_EQ(move.stopSlider, nullptr) << c.name;
+        }
     }
 }
 

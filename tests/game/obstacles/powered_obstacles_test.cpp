@@ -99,6 +99,26 @@ TEST(PoweredObstacleMoving, ItsPhaseStartsByWhereItsNodeWasAuthoredAndItSlidesWi
     }
 }
 
+// The carrier's box is taken out of power at several moments of its swing: it comes to rest
+// where the slider said it would, for the lead it was given, which is what autoplay times by.
+TEST(PoweredObstacleMoving, ItComesToRestWhereItsCoastingOffsetSaid) {
+    for (const float poweredSeconds : {0.5f, 1.0f, 1.6f, 2.5f, 4.0f}) {
+        ObstacleScene t;
+        engine::Node& carrier = t.Instantiate("prefabs/obstacles/slider_carrier", t.root);
+        auto& moving = *carrier.GetComponent<PoweredObstacleMoving>();
+        t.Step();
+        moving.TogglePower(true);
+        t.Step(int(poweredSeconds * ObstacleScene::kFramesPerSecond));
+        const float lead = 4.0f * ObstacleScene::kFrame;
+        const float predicted = moving.CoastingOffset(lead);
+        t.Step(4);
+        moving.TogglePower(false);
+        t.Step(4 * ObstacleScene::kFramesPerSecond);
+        EXPECT_LT(moving.currentMoveSpeed(), 1e-3f) << poweredSeconds;
+        EXPECT_NEAR(moving.movingTransform->localPosition().x, predicted, 0.02f * moving.moveDistance) << poweredSeconds;
+    }
+}
+
 TEST(PoweredObstacleMoving, ThePrefabsBladeKnocksAPluggedTipOutOfItsSocketWhilePowered) {
     ObstacleScene t;
     engine::Node& slider = t.Instantiate("prefabs/obstacles/slider", t.root);
