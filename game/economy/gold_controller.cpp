@@ -10,6 +10,7 @@
 #include "engine/scene/type_registry.h"
 #include "engine/storage/key_value_store.h"
 #include "game/colors/electro_color_target.h"
+#include "game/debug/debug_control_panel.h"
 #include "game/economy/gift_controller.h"
 #include "game/economy/gold_config.h"
 #include "game/economy/gold_spawner.h"
@@ -58,6 +59,7 @@ void GoldController::Awake() {
     AdsController::MultiplyGoldForAdApproved.Subscribe<&GoldController::OnGoldMultiplyApproved>(this);
     GiftController::GiftOfGoldClaimed.Subscribe<&GoldController::OnGiftClaimed>(this);
     SkinsController::RequestPayment.Subscribe<&GoldController::OnPaymentRequested>(this);
+    DebugControlPanel::RequestDebugGold.Subscribe<&GoldController::OnDebugGoldRequested>(this);
 }
 
 void GoldController::OnDestroy() {
@@ -69,6 +71,7 @@ void GoldController::OnDestroy() {
     AdsController::MultiplyGoldForAdApproved.Unsubscribe<&GoldController::OnGoldMultiplyApproved>(this);
     GiftController::GiftOfGoldClaimed.Unsubscribe<&GoldController::OnGiftClaimed>(this);
     SkinsController::RequestPayment.Unsubscribe<&GoldController::OnPaymentRequested>(this);
+    DebugControlPanel::RequestDebugGold.Unsubscribe<&GoldController::OnDebugGoldRequested>(this);
 }
 
 void GoldController::Start() { GoldAmountChanged.Raise(_goldAmount); }

@@ -7,6 +7,7 @@
 #include "engine/scene/container.h"
 #include "engine/scene/type_registry.h"
 #include "engine/storage/key_value_store.h"
+#include "game/debug/debug_control_panel.h"
 #include "game/economy/skins_config.h"
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_controller.h"
@@ -52,6 +53,7 @@ void SkinsController::Awake() {
     SkinUnlockButton::SkinPurchaseRequested.Subscribe<&SkinsController::OnSkinPurchaseRequested>(this);
     SkinWidget::SkinSelectRequested.Subscribe<&SkinsController::OnSkinSelectRequested>(this);
     SkinUnlockedWindow::RequestImmidientSkinSelect.Subscribe<&SkinsController::OnSkinSelectRequested>(this);
+    DebugControlPanel::RequestSkins.Subscribe<&SkinsController::OnDebugSkinsRequested>(this);
 }
 
 void SkinsController::OnDestroy() {
@@ -59,6 +61,7 @@ void SkinsController::OnDestroy() {
     SkinUnlockButton::SkinPurchaseRequested.Unsubscribe<&SkinsController::OnSkinPurchaseRequested>(this);
     SkinWidget::SkinSelectRequested.Unsubscribe<&SkinsController::OnSkinSelectRequested>(this);
     SkinUnlockedWindow::RequestImmidientSkinSelect.Unsubscribe<&SkinsController::OnSkinSelectRequested>(this);
+    DebugControlPanel::RequestSkins.Unsubscribe<&SkinsController::OnDebugSkinsRequested>(this);
 }
 
 void SkinsController::Start() {

@@ -3,6 +3,7 @@
 #include "engine/app/device.h"
 #include "engine/scene/type_registry.h"
 #include "engine/ui/label.h"
+#include "game/debug/debug_control_panel.h"
 #include "game/services/pellix_remote_config.h"
 
 namespace wirecity {
@@ -12,6 +13,11 @@ ENGINE_REGISTER_COMPONENT(PellixRemoteVersionLabel);
 void PellixRemoteVersionLabel::Awake() {
     _label = GetComponent<engine::Label>();
     Show(GeneratedText());
+    DebugControlPanel::ABTestGroupOverriden.Subscribe<&PellixRemoteVersionLabel::OnABTestGroupOverriden>(this);
+}
+
+void PellixRemoteVersionLabel::OnDestroy() {
+    DebugControlPanel::ABTestGroupOverriden.Unsubscribe<&PellixRemoteVersionLabel::OnABTestGroupOverriden>(this);
 }
 
 void PellixRemoteVersionLabel::OnABTestGroupOverriden(const std::string& groupName) {

@@ -18,6 +18,7 @@ public:
 
     void Reflect(engine::FieldVisitor& v) override { v("configFile", configFile); }
     void Awake() override;
+    void OnDestroy() override;
 
     const std::string& text() const { return _text; }
     // A forced debug group, or "" when the override is cleared.
