@@ -9,6 +9,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
 #include "engine/storage/key_value_store.h"
+#include "game/cities/cities_controller.h"
 #include "game/colors/electro_color_target.h"
 #include "game/debug/debug_control_panel.h"
 #include "game/economy/gift_controller.h"
@@ -60,6 +61,8 @@ void GoldController::Awake() {
     GiftController::GiftOfGoldClaimed.Subscribe<&GoldController::OnGiftClaimed>(this);
     SkinsController::RequestPayment.Subscribe<&GoldController::OnPaymentRequested>(this);
     DebugControlPanel::RequestDebugGold.Subscribe<&GoldController::OnDebugGoldRequested>(this);
+    CitiesController::ParcelClaimed.Subscribe<&GoldController::OnParcelClaimed>(this);
+    CitiesController::CityClaimed.Subscribe<&GoldController::OnCityClaimed>(this);
 }
 
 void GoldController::OnDestroy() {
@@ -72,6 +75,8 @@ void GoldController::OnDestroy() {
     GiftController::GiftOfGoldClaimed.Unsubscribe<&GoldController::OnGiftClaimed>(this);
     SkinsController::RequestPayment.Unsubscribe<&GoldController::OnPaymentRequested>(this);
     DebugControlPanel::RequestDebugGold.Unsubscribe<&GoldController::OnDebugGoldRequested>(this);
+    CitiesController::ParcelClaimed.Unsubscribe<&GoldController::OnParcelClaimed>(this);
+    CitiesController::CityClaimed.Unsubscribe<&GoldController::OnCityClaimed>(this);
 }
 
 void GoldController::Start() { GoldAmountChanged.Raise(_goldAmount); }
@@ -94,7 +99,7 @@ void GoldController::AddStageGold(int amount) {
     GoldAmountChanged.Raise(_goldAmount);
 }
 
-void GoldController::OnParcelClaimed(int, bool multiplied) {
+void GoldController::OnParcelClaimed(ParcelView*, bool multiplied) {
     AddGold(multiplied ? _config->parcelCompletedGoldMultiplied : _config->parcelCompletedGoldAmount);
 }
 

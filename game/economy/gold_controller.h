@@ -16,6 +16,7 @@ namespace wirecity {
 
 class ElectroColorTarget;
 class GoldSpawner;
+class ParcelView;
 class PublisherSdk;
 class SegmentView;
 
@@ -39,9 +40,8 @@ public:
     // Adds to the balance and to the stage's gold; saved at the stage's end.
     void AddStageGold(int amount);
 
-    // Claims of the city screens; their events are not raised by anything yet, so the city
-    // screens call these until they have them.
-    void OnParcelClaimed(int parcel, bool multiplied);
+    // Claims of the city screens.
+    void OnParcelClaimed(ParcelView* parcel, bool multiplied);
     void OnCityClaimed(int cityId, bool multiplied);
     // The debug panel's request.
     void OnDebugGoldRequested();

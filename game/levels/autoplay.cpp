@@ -14,6 +14,7 @@
 #include "game/cables/attachement_points_controller.h"
 #include "game/cables/cable_config.h"
 #include "game/cables/cable_tip_view.h"
+#include "game/cities/cities_controller.h"
 #include "game/colors/electro_color_source.h"
 #include "game/colors/electro_color_source_switcher.h"
 #include "game/colors/electro_colors_config.h"
@@ -26,6 +27,8 @@
 #include "game/flow/start_game_button.h"
 #include "game/input/input_controller.h"
 #include "game/obstacles/powered_obstacle_moving.h"
+#include "game/ui/city_finished_window.h"
+#include "game/ui/parcel_finished_window.h"
 
 namespace wirecity {
 
@@ -53,6 +56,7 @@ constexpr int kResetsPerSegment = 2;
 const engine::Vec3 kHoldBack{0.0f, 0.0f, -2.0f};  // world units towards the viewer
 constexpr float kContinueDelay = 1.0f;
 constexpr float kStartDelay = 0.5f;
+constexpr float kClaimDelay = 0.2f;
 constexpr float kQuitDelay = 0.5f;
 constexpr float kButtonRetry = 0.25f;  // a window may still refuse taps just after it opens
 constexpr float kButtonPatience = 3.0f;  // then the request goes out without its button
@@ -74,6 +78,10 @@ Autoplay::Autoplay(bool play, std::optional<int> stageLimit, std::function<void(
     ElectroColorSourceSwitcher::ColorSwitched.Subscribe<&Autoplay::OnColorSwitched>(this);
     ContinueButton::RequestNextStage.Subscribe<&Autoplay::OnNextStageRequested>(this);
     StartGameButton::RequestGameStart.Subscribe<&Autoplay::OnGameStartRequested>(this);
+    CitiesController::ParcelComplete.Subscribe<&Autoplay::OnParcelComplete>(this);
+    CitiesController::CityComplete.Subscribe<&Autoplay::OnCityComplete>(this);
+    CitiesController::ParcelClaimed.Subscribe<&Autoplay::OnParcelClaimed>(this);
+    CitiesController::CityClaimed.Subscribe<&Autoplay::OnCityClaimed>(this);
 }
 
 Autoplay::~Autoplay() {
@@ -89,14 +97,22 @@ Autoplay::~Autoplay() {
     ElectroColorSourceSwitcher::ColorSwitched.Unsubscribe<&Autoplay::OnColorSwitched>(this);
     ContinueButton::RequestNextStage.Unsubscribe<&Autoplay::OnNextStageRequested>(this);
     StartGameButton::RequestGameStart.Unsubscribe<&Autoplay::OnGameStartRequested>(this);
+    CitiesController::ParcelComplete.Unsubscribe<&Autoplay::OnParcelComplete>(this);
+    CitiesController::CityComplete.Unsubscribe<&Autoplay::OnCityComplete>(this);
+    CitiesController::ParcelClaimed.Unsubscribe<&Autoplay::OnParcelClaimed>(this);
+    CitiesController::CityClaimed.Unsubscribe<&Autoplay::OnCityClaimed>(this);
 }
 
 template <class T>
-bool Autoplay::PressButton() {
+bool Autoplay::PressButton(bool plainClaim) {
     engine::Scene* scene = _currentScene ? _currentScene() : nullptr;
     if (!scene) return false;
     for (engine::Component* c : scene->components()) {
-        if (!dynamic_cast<T*>(c) || !c->node().activeInHierarchy()) continue;
+        auto* found = dynamic_cast<T*>(c);
+        if (!found || !c->node().activeInHierarchy()) continue;
+        if constexpr (requires { found->multiplied; }) {
+            if (plainClaim && found->multiplied) continue;
+        }
         auto* button = c->node().GetComponent<engine::Button>();
         engine::Vec2 at{0.0f};
         if (!button || !button->IsInteractable() || !engine::ScreenPositionOf(c->node(), at)) continue;
@@ -106,6 +122,53 @@ bool Autoplay::PressButton() {
         return true;
     }
     return false;
+}
+
+void Autoplay::OnParcelComplete(ParcelView*) {
+    if (!_play) return;
+    _claimTimer = kClaimDelay;
+    _claimingCity = false;
+}
+
+void Autoplay::OnCityComplete(int) {
+    if (!_play) return;
+    _claimTimer = kClaimDelay;
+    _claimingCity = true;
+}
+
+void Autoplay::OnParcelClaimed(ParcelView*, bool) {
+    if (_claimingCity) return;
+    _claimAsked = false;
+    _claimTimer = -1.0f;
+}
+
+void Autoplay::OnCityClaimed(int, bool) {
+    if (!_claimingCity) return;
+    _claimAsked = false;
+    _claimTimer = -1.0f;
+}
+
+void Autoplay::AskForClaim(float dt) {
+    if (_claimTimer >= 0.0f) {
+        _claimTimer -= dt;
+        if (_claimTimer < 0.0f) {
+            _claimAsked = true;
+            _claimAskedFor = 0.0f;
+        }
+    }
+    if (!_claimAsked) return;
+    const bool firstTry = _claimAskedFor == 0.0f;
+    const float before = _claimAskedFor;
+    _claimAskedFor += dt;
+    const bool retry = firstTry || std::floor(_claimAskedFor / kButtonRetry) > std::floor(before / kButtonRetry);
+    if (retry) {
+        if (_claimingCity) PressButton<CityClaimButton>(true);
+        else PressButton<ParcelClaimButton>(true);
+    }
+    if (_claimAsked && _claimAskedFor > kButtonPatience) {
+        if (_claimingCity) CityClaimButton::ClaimCityRequested.Raise(false);
+        else ParcelClaimButton::ClaimCityRequested.Raise(false);
+    }
 }
 
 void Autoplay::OnNextStageRequested() {
@@ -227,7 +290,9 @@ void Autoplay::Tick(float dt) {
             _askedFor = 0.0f;
         }
     }
-    if (_continueAsked || _startAsked) {
+    AskForClaim(dt);
+    // The start waits for a pending claim, whose window lies over the menu.
+    if (_continueAsked || (_startAsked && !_claimAsked && _claimTimer < 0.0f)) {
         const bool firstTry = _askedFor == 0.0f;
         const float before = _askedFor;
         _askedFor += dt;
@@ -328,7 +393,11 @@ void Autoplay::PlayMove(float dt) {
         case Step::Drag: {
             auto aim = ScreenOf(move.socket->GetConnectPosition());
             if (!aim) return;
-            if (_dragTime <= 0.0f) _dragTime = std::clamp(glm::length(*aim - _pressedAt) / kFingerSpeed, 0.4f, 1.5f);
+            // After a reset the finger goes more carefully: a fast drag at a low frame rate can
+            // tug a cable out of its source, and the same drag again would do it again.
+            if (_dragTime <= 0.0f) {
+                _dragTime = std::clamp(glm::length(*aim - _pressedAt) / kFingerSpeed, 0.4f, 1.5f) * float(1 + _resets);
+            }
             _progress += dt / _dragTime;
             const float t = std::clamp(_progress, 0.0f, 1.0f);
             // The finger's path is laid on the board, not the glass: the camera tilts towards it.

@@ -16,6 +16,7 @@ namespace wirecity {
 
 class AttachementPoint;
 class CableTipView;
+class ParcelView;
 class SegmentView;
 
 // Plays the game by each segment's recorded solution (the solver's where none is recorded)
@@ -56,9 +57,15 @@ private:
     void OnColorSwitched();
     void OnNextStageRequested();
     void OnGameStartRequested();
+    void OnParcelComplete(ParcelView* parcel);
+    void OnCityComplete(int cityId);
+    void OnParcelClaimed(ParcelView* parcel, bool multiplied);
+    void OnCityClaimed(int cityId, bool multiplied);
     // Presses the enabled button of the scene that carries T, as a tap would; false when none.
+    // With plainClaim only a claim button for no video counts.
     template <class T>
-    bool PressButton();
+    bool PressButton(bool plainClaim = false);
+    void AskForClaim(float dt);
 
     std::vector<SolutionMove> SolvedMoves(SegmentView& segment) const;
     void PlayMove(float dt);
@@ -81,6 +88,11 @@ private:
     float _askedFor = 0.0f;  // how long the current request has been tried through its button
     bool _continueAsked = false;
     bool _startAsked = false;
+    // A completed parcel or city is claimed plainly before the next stage starts, as a player would.
+    float _claimTimer = -1.0f;
+    float _claimAskedFor = 0.0f;
+    bool _claimAsked = false;
+    bool _claimingCity = false;
 
     std::vector<SolutionMove> _moves;
     size_t _moveIndex = 0;

@@ -9,6 +9,7 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/template_instancer.h"
+#include "game/cities/cities_config.h"
 #include "game/flow/segment_view.h"
 #include "game/flow/stage_config.h"
 #include "game/flow/stages_set.h"
@@ -68,6 +69,8 @@ void ContentValidator::ValidateDocument(const std::string& resourcePath) {
             if (auto* set = dynamic_cast<StagesSet*>(&asset)) ValidateSet(resourcePath, *set);
             if (auto* neons = dynamic_cast<NeonsConfig*>(&asset)) NeonInstaller::Validate(*neons, _resources);
             if (auto* floor = dynamic_cast<FloorConfig*>(&asset)) CameraInstaller::ValidateCameraColors(*floor, _resources);
+            if (auto* cities = dynamic_cast<CitiesConfig*>(&asset)) CitiesInstaller::Validate(*cities, _resources);
+            if (auto* city = dynamic_cast<CityStructureData*>(&asset)) CitiesInstaller::ValidateCity(*city, _resources);
         }
     } catch (const engine::LoadError& error) {
         _faults.push_back({error.file, error.what()});
@@ -127,16 +130,6 @@ void ContentValidator::ValidateSet(const std::string& resourcePath, const Stages
             const std::string pointer = std::string("/stages/").append(std::to_string(i));
             _faults.push_back({file, engine::LoadError(file, pointer, "a stage with at least one segment").what()});
         }
-    }
-    // Until cities name them, stage i shows sign i of the list: every stage of a set needs one.
-    constexpr std::string_view kNeons = "configs/neons";
-    if (!_resources.Exists(kNeons)) return;
-    const auto& neons = _resources.Load<NeonsConfig>(kNeons);
-    // An empty list is a fault of the list itself, reported once there.
-    if (!neons.neons.empty() && set.stages.size() > neons.neons.size()) {
-        const std::string pointer = std::string("/stages/").append(std::to_string(neons.neons.size()));
-        _faults.push_back({file, engine::LoadError(file, pointer, "a stage with a sign of its own, but " + _resources.DisplayName(kNeons) + " lists " +
-                                                                      std::to_string(neons.neons.size()) + " signs").what()});
     }
 }
 

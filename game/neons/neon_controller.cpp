@@ -6,6 +6,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/type_registry.h"
 #include "engine/storage/key_value_store.h"
+#include "game/cities/cities_controller.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"
 #include "game/neons/neon_view.h"
@@ -26,27 +27,18 @@ void NeonController::Inject(engine::Container& container) {
 }
 
 void NeonController::Awake() {
-    StagesController::RequestStageSpawn.Subscribe<&NeonController::OnStageSpawnRequest>(this);
+    CitiesController::NeonForCityRequested.Subscribe<&NeonController::OnNeonSpawnRequested>(this);
     SegmentsController::SegmentsForStageCreated.Subscribe<&NeonController::OnStageSpawnRequested>(this);
     SegmentsController::SegmentFinished.Subscribe<&NeonController::OnSegmentFinished>(this);
     StagesController::StageFinished.Subscribe<&NeonController::OnStageFinished>(this);
 }
 
 void NeonController::OnDestroy() {
-    StagesController::RequestStageSpawn.Unsubscribe<&NeonController::OnStageSpawnRequest>(this);
+    CitiesController::NeonForCityRequested.Unsubscribe<&NeonController::OnNeonSpawnRequested>(this);
     SegmentsController::SegmentsForStageCreated.Unsubscribe<&NeonController::OnStageSpawnRequested>(this);
     SegmentsController::SegmentFinished.Unsubscribe<&NeonController::OnSegmentFinished>(this);
     StagesController::StageFinished.Unsubscribe<&NeonController::OnStageFinished>(this);
 }
-
-NeonConfig* NeonController::SignForStageInOrder(int stageId) const {
-    if (!_config || _config->neons.empty()) return nullptr;
-    const int count = int(_config->neons.size());
-    return _config->neons[size_t(((stageId % count) + count) % count)];
-}
-
-// Until cities name the sign a stage earns, every build asks for the next one in the list.
-void NeonController::OnStageSpawnRequest(int stageId, StageConfig*) { OnNeonSpawnRequested(SignForStageInOrder(stageId)); }
 
 void NeonController::OnNeonSpawnRequested(NeonConfig* neonConfig) {
     if (!_config) return;

@@ -28,13 +28,10 @@ public:
     // Replaces the stage's sign by an instance of neonConfig's view (or of the sign the key
     // "DEBUG_NEONSIGN" names), built dark.
     void OnNeonSpawnRequested(NeonConfig* neonConfig);
-    // The sign of a stage while no city names it: the authored list in order, round and round.
-    NeonConfig* SignForStageInOrder(int stageId) const;
 
     NeonView* spawnedNeon() const { return _spawnedNeon; }
 
 private:
-    void OnStageSpawnRequest(int stageId, StageConfig* config);
     void OnStageSpawnRequested(int stageId, StageConfig* config, const std::vector<SegmentView*>& segments);
     void OnSegmentFinished(SegmentView* segment, int segmentId);
     void OnStageFinished(int stageId, bool success);

@@ -12,6 +12,7 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/type_registry.h"
 #include "engine/storage/key_value_store.h"
+#include "game/cities/cities_controller.h"
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"
@@ -61,6 +62,8 @@ void CameraController::Awake() {
     SegmentsController::SegmentFinished.Subscribe<&CameraController::OnSegmentFinished>(this);
     StagesController::StageFinished.Subscribe<&CameraController::OnStageFinished>(this);
     StagesController::LoadingMenuStarted.Subscribe<&CameraController::OnLoadingStarted>(this);
+    CitiesController::DistrictShown.Subscribe<&CameraController::OnCityShown>(this);
+    CitiesController::DistrictHidden.Subscribe<&CameraController::OnCityHidden>(this);
 }
 
 void CameraController::OnDestroy() {
@@ -70,6 +73,17 @@ void CameraController::OnDestroy() {
     SegmentsController::SegmentFinished.Unsubscribe<&CameraController::OnSegmentFinished>(this);
     StagesController::StageFinished.Unsubscribe<&CameraController::OnStageFinished>(this);
     StagesController::LoadingMenuStarted.Unsubscribe<&CameraController::OnLoadingStarted>(this);
+    CitiesController::DistrictShown.Unsubscribe<&CameraController::OnCityShown>(this);
+    CitiesController::DistrictHidden.Unsubscribe<&CameraController::OnCityHidden>(this);
+}
+
+// The city has its own camera; the board's stays off while the city has the screen.
+void CameraController::OnCityShown(DistrictConfig*) {
+    if (_camera) _camera->SetEnabled(false);
+}
+
+void CameraController::OnCityHidden(DistrictConfig*) {
+    if (_camera) _camera->SetEnabled(true);
 }
 
 bool CameraController::IsNeonCameraDebug() const { return _store && _store->HasKey("DEBUG_NEONCAMERA"); }

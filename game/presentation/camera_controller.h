@@ -14,6 +14,7 @@ class KeyValueStore;
 
 namespace wirecity {
 
+class DistrictConfig;
 class FloorConfig;
 class SegmentView;
 
@@ -56,6 +57,8 @@ private:
     void OnSegmentFinished(SegmentView* segment, int segmentId);
     void OnStageFinished(int stageId, bool success);
     void OnLoadingStarted();
+    void OnCityShown(DistrictConfig* district);
+    void OnCityHidden(DistrictConfig* district);
     void ChooseFraming(const CameraFraming& framing, const engine::Vec3& origin, const char* name, bool fitToBoard);
     engine::Vec3 FittedPosition() const;
     void CalculateGameplayRotation();

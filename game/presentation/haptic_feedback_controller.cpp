@@ -5,6 +5,8 @@
 #include "engine/scene/type_registry.h"
 #include "engine/storage/key_value_store.h"
 #include "game/cables/attachement_point.h"
+#include "game/cities/cities_controller.h"
+#include "game/cities/city_particles.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"
 #include "game/input/input_controller.h"
@@ -37,6 +39,11 @@ void HapticFeedbackController::Awake() {
     HapticFeedbackButton::RequestHapticFeedback.Subscribe<&HapticFeedbackController::OnRequestHapticFeedback>(this);
     ToggleHapticsButton::HapticsToggled.Subscribe<&HapticFeedbackController::OnHapticsToggled>(this);
     if (_sdk) _sdk->PauseGameAudioRequested.Subscribe<&HapticFeedbackController::OnPauseGameAudioRequested>(this);
+    CitiesController::DistrictShown.Subscribe<&HapticFeedbackController::OnCityShown>(this);
+    CitiesController::DistrictHidden.Subscribe<&HapticFeedbackController::OnCityHidden>(this);
+    CitiesController::CityComplete.Subscribe<&HapticFeedbackController::OnCityComplete>(this);
+    CitiesController::ParcelComplete.Subscribe<&HapticFeedbackController::OnParcelComplete>(this);
+    CityFinishedParticleSystem::Fired.Subscribe<&HapticFeedbackController::OnCityParticlesFired>(this);
 }
 
 void HapticFeedbackController::OnDestroy() {
@@ -49,6 +56,23 @@ void HapticFeedbackController::OnDestroy() {
     HapticFeedbackButton::RequestHapticFeedback.Unsubscribe<&HapticFeedbackController::OnRequestHapticFeedback>(this);
     ToggleHapticsButton::HapticsToggled.Unsubscribe<&HapticFeedbackController::OnHapticsToggled>(this);
     if (_sdk) _sdk->PauseGameAudioRequested.Unsubscribe<&HapticFeedbackController::OnPauseGameAudioRequested>(this);
+    CitiesController::DistrictShown.Unsubscribe<&HapticFeedbackController::OnCityShown>(this);
+    CitiesController::DistrictHidden.Unsubscribe<&HapticFeedbackController::OnCityHidden>(this);
+    CitiesController::CityComplete.Unsubscribe<&HapticFeedbackController::OnCityComplete>(this);
+    CitiesController::ParcelComplete.Unsubscribe<&HapticFeedbackController::OnParcelComplete>(this);
+    CityFinishedParticleSystem::Fired.Unsubscribe<&HapticFeedbackController::OnCityParticlesFired>(this);
+}
+
+void HapticFeedbackController::OnCityComplete(int) {
+    if (_config) TriggerHaptics(_config->cityFinished, true);
+}
+
+void HapticFeedbackController::OnParcelComplete(ParcelView*) {
+    if (_config) TriggerHaptics(_config->districtFinished, true);
+}
+
+void HapticFeedbackController::OnCityParticlesFired() {
+    if (_config) TriggerHaptics(_config->cityParticlesFired, false);
 }
 
 void HapticFeedbackController::TriggerHaptics(HapticPattern pattern, bool force) {

@@ -15,6 +15,8 @@ namespace wirecity {
 
 class AttachementPoint;
 class CableTipView;
+class DistrictConfig;
+class ParcelView;
 class PublisherSdk;
 class SegmentView;
 
@@ -65,8 +67,7 @@ public:
 
 // Vibrates on game events through the device's haptics. Unforced patterns keep a minimum
 // interval so frequent events do not buzz on; important ones force their way through.
-// The neon sign's flat animation and the city's events reach it once their owners raise them:
-// neonAnimation, cityFinished, districtFinished and cityParticlesFired are authored already.
+// The neon sign's flat animation reaches it once its owner raises it: neonAnimation is authored already.
 class HapticFeedbackController final : public engine::Component {
 public:
     void Inject(engine::Container& container) override;
@@ -88,6 +89,11 @@ private:
     void OnHapticsToggled(bool value);
     void OnPauseGameAudioRequested(bool pause);
     void OnCuttingInProgress(bool isBeingCut) { _damagedCableHapticActive = isBeingCut; }
+    void OnCityShown(DistrictConfig*) { _showingCity = true; }
+    void OnCityHidden(DistrictConfig*) { _showingCity = false; }
+    void OnCityComplete(int cityId);
+    void OnParcelComplete(ParcelView* parcel);
+    void OnCityParticlesFired();
 
     HapticFeedbackConfig* _config = nullptr;
     Haptics* _haptics = nullptr;

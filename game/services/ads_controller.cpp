@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/container.h"
 #include "engine/scene/type_registry.h"
+#include "game/cities/cities_controller.h"
 #include "game/economy/gift_controller.h"
 #include "game/economy/gold_controller.h"
 #include "game/flow/reset_buttons.h"
@@ -49,6 +50,8 @@ void AdsController::Awake() {
     StagesController::LoadingMenuStarted.Subscribe<&AdsController::OnLoadingStarted>(this);
     SegmentsController::SegmentsProgressChanged.Subscribe<&AdsController::OnSegmentsProgressChanged>(this);
     SkipSegmentButton::SkipSegmentForAdRequested.Subscribe<&AdsController::OnSkipStageRequested>(this);
+    CitiesController::RequestRewardedVideoForDestrictFinished.Subscribe<&AdsController::OnParcelVideoRequested>(this);
+    CitiesController::RequestRewardedVideoForCityFinished.Subscribe<&AdsController::OnCityVideoRequested>(this);
     GiftController::GiftOfGoldForAdRequested.Subscribe<&AdsController::OnGoldGiftRequested>(this);
     GoldController::MultiplyGoldForAdRequested.Subscribe<&AdsController::OnMultiplyGoldRequested>(this);
 }
@@ -57,6 +60,8 @@ void AdsController::OnDestroy() {
     StagesController::LoadingMenuStarted.Unsubscribe<&AdsController::OnLoadingStarted>(this);
     SegmentsController::SegmentsProgressChanged.Unsubscribe<&AdsController::OnSegmentsProgressChanged>(this);
     SkipSegmentButton::SkipSegmentForAdRequested.Unsubscribe<&AdsController::OnSkipStageRequested>(this);
+    CitiesController::RequestRewardedVideoForDestrictFinished.Unsubscribe<&AdsController::OnParcelVideoRequested>(this);
+    CitiesController::RequestRewardedVideoForCityFinished.Unsubscribe<&AdsController::OnCityVideoRequested>(this);
     GiftController::GiftOfGoldForAdRequested.Unsubscribe<&AdsController::OnGoldGiftRequested>(this);
     GoldController::MultiplyGoldForAdRequested.Unsubscribe<&AdsController::OnMultiplyGoldRequested>(this);
 }

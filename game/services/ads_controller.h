@@ -55,6 +55,8 @@ private:
     void OnLoadingStarted();
     void OnSegmentsProgressChanged(int segmentId, int segmentCount);
     void OnSkipStageRequested() { ShowRewardedVideo(RewardedVideoType::SkipSegment); }
+    void OnParcelVideoRequested() { ShowRewardedVideo(RewardedVideoType::DistrictComplete); }
+    void OnCityVideoRequested() { ShowRewardedVideo(RewardedVideoType::CityComplete); }
     void OnGoldGiftRequested(int) { ShowRewardedVideo(RewardedVideoType::GoldGift); }
     void OnMultiplyGoldRequested(int) { ShowRewardedVideo(RewardedVideoType::MultiplyGold); }
 

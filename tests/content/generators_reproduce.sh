@@ -60,6 +60,15 @@ if ! diff -r "$source_dir/content" "$work/content"; then
   status=1
 fi
 
+# The cities: their settings, records, parcel templates and materials.
+python3 "$work/scripts/make_city.py" >/dev/null
+for part in cities materials/city configs/cities.json; do
+  if ! diff -r "$source_dir/content/$part" "$work/content/$part"; then
+    echo "scripts/make_city.py does not reproduce content/$part"
+    status=1
+  fi
+done
+
 # The skins screen's pictures, rendered from the skins by the game.
 if [ -n "$game" ]; then
   python3 "$work/scripts/render_skin_icons" "$game" >/dev/null

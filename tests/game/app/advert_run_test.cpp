@@ -27,6 +27,7 @@ class ScriptedRunAdverts : public ::testing::Test {
 protected:
     GameRun Play(const std::string& settings, const std::string& script = "at 1s tap SkipButton\n"
                                                                          "at 6s tap ContinueButton\n"
+                                                                         "at 8.5s tap ParcelFinished/Card/Buttons/ClaimButton\n"
                                                                          "at 9s tap StartButton\n"
                                                                          "at 10s quit\n") {
         std::ofstream(_temp.path / "settings.json") << settings;

@@ -85,7 +85,8 @@ TEST_F(ScriptedRun, AFreshPlayerWinsTwoStagesThroughTheScreensAndTheBoard) {
         "# stage 1: one cable into its box, then the result window's continue button\n"
         "at 1.5s drag Cable/TipEnd Box/Socket/Point over 0.8s\n"
         "at 7s tap Main/Canvas/StageFinished/Card/Success/ContinueButton\n"
-        "# stage 2 from the main menu: two boards of two cables each\n"
+        "# the first win completes the city's first parcel: claim it, then stage 2 from the main menu\n"
+        "at 8s tap Main/Canvas/ParcelFinished/Card/Buttons/ClaimButton\n"
         "at 8.5s tap Main/Canvas/MainMenu/StartButton\n"
         "at 10s drag stage02_a/CableRed/TipEnd stage02_a/BoxRed/Socket/Point over 0.8s\n"
         "at 11.5s drag stage02_a/CableBlue/TipEnd stage02_a/BoxBlue/Socket/Point over 0.8s\n"
@@ -102,6 +103,7 @@ TEST_F(ScriptedRun, AFreshPlayerWinsTwoStagesThroughTheScreensAndTheBoard) {
         "\"event\":\"ContinueButton.RequestNextStage\"",
         "\"event\":\"StagesController.LoadingMenuStarted\"",
         "\"event\":\"StagesController.RequestStageSpawn\",\"args\":[\"1\"",
+        "\"event\":\"CitiesController.ParcelClaimed\"",
         "\"event\":\"StartGameButton.RequestGameStart\"",
         "\"event\":\"StagesController.StageStarted\",\"args\":[\"1\"]",
         "\"event\":\"SegmentsController.SegmentFinished\",\"args\":[\"segments/stage02_a\",\"0\"]",

@@ -40,7 +40,9 @@ TEST(ScriptedRunDebugPanel, ATesterForcesALevelAndASignAndTheNextLevelIsThatOne)
                              "# win the first level; the next one built is the forced one\n"
                              "at 6.5s drag Cable/TipEnd Box/Socket/Point over 0.8s\n"
                              "at 12s tap Main/Canvas/StageFinished/Card/Success/ContinueButton\n"
-                             "at 13.5s tap Main/Canvas/MainMenu/StartButton\n"
+                             "# the first win completes the city's first parcel: claim it, then start\n"
+                             "at 13s tap Main/Canvas/ParcelFinished/Card/Buttons/ClaimButton\n"
+                             "at 13.6s tap Main/Canvas/MainMenu/StartButton\n"
                              "at 15s quit\n";
     const auto profile = temp.path / "profile";
     const auto trace = temp.path / "t.jsonl";

@@ -1,4 +1,5 @@
-// The built game plays five stages by itself from a fresh profile; the gold and the first gift follow.
+// The built game plays five stages by itself from a fresh profile; the gold, the city's claims and
+// the first gift follow.
 #include <fstream>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ TEST(GoldAutoplay, FiveWonStagesSaveTheirGoldAndTheFifthMakesTheFirstGiftReady) 
     ASSERT_EQ(run.status, 0) << run.output;
 
     int stageGold = 0;
+    int claimGold = 0;
     std::vector<std::string> sequence;  // stage results and gifts, in order
     std::ifstream in(folder / "t.jsonl");
     std::string line;
@@ -39,6 +41,8 @@ TEST(GoldAutoplay, FiveWonStagesSaveTheirGoldAndTheFifthMakesTheFirstGiftReady) 
             stageGold += gold;
         } else if (event == "StagesController.StageFinished") {
             sequence.push_back("won " + args.at(0).get<std::string>() + " " + args.at(1).get<std::string>());
+        } else if (event == "CitiesController.ParcelClaimed") {
+            claimGold += 20;  // the autoplay claims each completed parcel plainly
         } else if (event == "GiftController.GiftOfGoldReady") {
             sequence.push_back("gift " + args.at(0).get<std::string>());
         }
@@ -49,7 +53,8 @@ TEST(GoldAutoplay, FiveWonStagesSaveTheirGoldAndTheFifthMakesTheFirstGiftReady) 
     std::string error;
     auto store = engine::SqliteStore::Open(folder / "profile", error);
     ASSERT_TRUE(store) << error;
-    EXPECT_EQ(store->FindInt("Gold"), stageGold);
+    EXPECT_GT(claimGold, 0);
+    EXPECT_EQ(store->FindInt("Gold"), stageGold + claimGold);
     EXPECT_FALSE(store->HasKey("giftsOpeend")) << "a gift only shown is not saved";
 }
 

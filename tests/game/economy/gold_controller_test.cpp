@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
+#include "game/cities/cities_controller.h"
 #include "engine/ui/canvas_group.h"
 #include "game/economy/gold_config.h"
 #include "game/colors/electro_color_target.h"
@@ -154,10 +155,10 @@ TEST_F(GoldTest, GiftsPaymentsClaimsAndTheDebugRequestMoveTheSavedBalance) {
     const Case cases[] = {
         {"gift", [](GoldController&) { GiftController::GiftOfGoldClaimed.Raise(75); }, 75},
         {"payment", [](GoldController&) { SkinsController::RequestPayment.Raise(250, SkinType::Cable); }, -250},
-        {"parcel", [](GoldController& g) { g.OnParcelClaimed(0, false); }, 20},
-        {"parcel for a video", [](GoldController& g) { g.OnParcelClaimed(0, true); }, 100},
-        {"city", [](GoldController& g) { g.OnCityClaimed(0, false); }, 50},
-        {"city for a video", [](GoldController& g) { g.OnCityClaimed(0, true); }, 250},
+        {"parcel", [](GoldController&) { CitiesController::ParcelClaimed.Raise(nullptr, false); }, 20},
+        {"parcel for a video", [](GoldController&) { CitiesController::ParcelClaimed.Raise(nullptr, true); }, 100},
+        {"city", [](GoldController&) { CitiesController::CityClaimed.Raise(0, false); }, 50},
+        {"city for a video", [](GoldController&) { CitiesController::CityClaimed.Raise(0, true); }, 250},
         {"debug", [](GoldController& g) { g.OnDebugGoldRequested(); }, 500},
     };
     for (const Case& c : cases) {

@@ -62,8 +62,6 @@ TEST(NeonContent, GoodSignsPassAndEachBrokenOneIsNamedByFileAndPointer) {
               {"type": "NeonTubes", "fields": {"strokes": [{"part": 0, "points": [[0, 0], [0, 1]]}]}}]})",
          "prefabs/spatial.json: /components/1/fields/neonColors"},
         {"no signs", "configs/neons", R"({"type": "NeonsConfig", "neons": []})", "configs/neons.json: /neons"},
-        {"a stage without a sign", "configs/neons", R"({"type": "NeonsConfig", "neons": ["neons/flat"]})",
-         "stages/sets/control.json: /stages/1"},
         {"no camera colours", "configs/floor", R"({"type": "FloorConfig", "floorMaterials": [], "cameraColors": []})",
          "configs/floor.json: /cameraColors"},
     };
@@ -91,9 +89,7 @@ TEST(NeonContent, GoodSignsPassAndEachBrokenOneIsNamedByFileAndPointer) {
         } catch (const engine::LoadError& error) {
             thrown = error.what();
         }
-        if (std::string(c.what) != "a stage without a sign") {
-            EXPECT_NE(thrown.find(c.fault), std::string::npos) << c.what << ": " << thrown;
-        }
+        EXPECT_NE(thrown.find(c.fault), std::string::npos) << c.what << ": " << thrown;
     }
 }
 

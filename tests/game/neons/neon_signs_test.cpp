@@ -4,6 +4,7 @@
 #include "engine/render/light.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/node.h"
+#include "game/cities/cities_controller.h"
 #include "game/colors/electro_color_config.h"
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_controller.h"
@@ -66,20 +67,19 @@ float Power(NeonSignFlat& sign, size_t part) {
     return sign.neonRenderers()[part]->DrawnMaterial(0)->GetFloat("_OverallPower");
 }
 
-TEST(NeonController, BuildsTheNextAuthoredSignForEachStageAndDestroysThePreviousOne) {
+TEST(NeonController, BuildsTheSignTheCityNamesAndDestroysThePreviousOne) {
     TestScene scene;
     NeonsConfig& config = RegisterConfig(scene);
     auto& controller = scene.Spawn<NeonController>("Neons");
     testing::TraceCapture trace;
     struct Case {
-        int stage;
-        const char* sign;
+        int sign;
+        const char* name;
     };
-    const int count = int(config.neons.size());
-    ASSERT_GE(count, 16);
+    ASSERT_GE(config.neons.size(), 16u);
     NeonView* previous = nullptr;
-    for (const Case c : {Case{0, "neons/open"}, Case{1, "neons/bar"}, Case{count, "neons/open"}, Case{count + 1, "neons/bar"}}) {
-        StagesController::RequestStageSpawn.Raise(c.stage, nullptr);
+    for (const Case c : {Case{0, "neons/open"}, Case{1, "neons/bar"}, Case{0, "neons/open"}, Case{15, "neons/hot"}}) {
+        CitiesController::NeonForCityRequested.Raise(config.neons[size_t(c.sign)]);
         ASSERT_NE(controller.spawnedNeon(), nullptr);
         EXPECT_EQ(controller.spawnedNeon()->node().position(), config.spawnPosition);
         if (previous) {
@@ -87,7 +87,7 @@ TEST(NeonController, BuildsTheNextAuthoredSignForEachStageAndDestroysThePrevious
         }
         previous = controller.spawnedNeon();
         scene.Step();
-        EXPECT_EQ(trace.Texts("NeonController.NeonSpawned").back(), std::string("NeonController.NeonSpawned(") + c.sign + ")");
+        EXPECT_EQ(trace.Texts("NeonController.NeonSpawned").back(), std::string("NeonController.NeonSpawned(") + c.name + ")");
     }
 }
 
@@ -98,11 +98,11 @@ TEST(NeonController, DebugSignReplacesEverySignAndAnUnknownIdLeavesTheRequestedO
     };
     for (const Case c : {Case{"moon", "neons/moon"}, Case{"nowhere", "neons/bar"}}) {
         TestScene scene;
-        RegisterConfig(scene);
+        NeonsConfig& config = RegisterConfig(scene);
         scene.store().SetString("DEBUG_NEONSIGN", c.key);
         scene.Spawn<NeonController>("Neons");
         testing::TraceCapture trace;
-        StagesController::RequestStageSpawn.Raise(1, nullptr);
+        CitiesController::NeonForCityRequested.Raise(config.neons[1]);
         scene.Step();
         EXPECT_EQ(trace.Texts("NeonController"), std::vector<std::string>{std::string("NeonController.NeonSpawned(") + c.expected + ")"}) << c.key;
     }
@@ -111,9 +111,9 @@ TEST(NeonController, DebugSignReplacesEverySignAndAnUnknownIdLeavesTheRequestedO
 TEST(NeonController, AWonStageLightsEveryPartOfItsSignAndALostOneLightsNothing) {
     for (const bool success : {true, false}) {
         TestScene scene;
-        RegisterConfig(scene);
+        NeonsConfig& config = RegisterConfig(scene);
         auto& controller = scene.Spawn<NeonController>("Neons");
-        StagesController::RequestStageSpawn.Raise(0, nullptr);
+        CitiesController::NeonForCityRequested.Raise(config.neons[0]);
         scene.Step();
         NeonView& sign = *controller.spawnedNeon();
         auto& flat = *sign.node().GetComponentInChildren<NeonSignFlat>();
@@ -165,11 +165,11 @@ TEST(NeonView, EachPartWaitsOneToTwoSecondsThenTheAnimationStartsWhenTheLastReac
 
 TEST(NeonView, NeonCameraModeLightsTheSignInProportionToTheSegmentsFinished) {
     TestScene scene;
-    RegisterConfig(scene);
+    NeonsConfig& config = RegisterConfig(scene);
     scene.store().SetInt("DEBUG_NEONCAMERA", 1);
     scene.store().SetString("DEBUG_NEONSIGN", "rocket");  // six parts
     auto& controller = scene.Spawn<NeonController>("Neons");
-    StagesController::RequestStageSpawn.Raise(0, nullptr);
+    CitiesController::NeonForCityRequested.Raise(config.neons[0]);
     NeonView& sign = *controller.spawnedNeon();
     ASSERT_EQ(sign.partCount(), 6u);
     for (size_t i = 0; i < 6; ++i) {

@@ -15,6 +15,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_controller.h"
+#include "game/presentation/camera_controller.h"
 #include "game/ui/loading_window.h"
 #include "game/ui/translatable_label.h"
 #include "game/ui/translation_controller.h"
@@ -110,7 +111,11 @@ TEST_F(MainScene, TheMenuPreviewsTheStagesFirstBoardAlsoAfterAWin) {
             auto* segment = dynamic_cast<SegmentView*>(c);
             if (segment && !segment->node().isDestroyPending()) firstX = std::min(firstX, segment->GetWorldPosition().x);
         }
-        const engine::Camera* camera = engine::Camera::Main(scene.scene());
+        // The board's camera, which frames the board behind the city the menu shows.
+        const engine::Camera* camera = nullptr;
+        for (engine::Component* c : scene.scene().components()) {
+            if (auto* controller = dynamic_cast<CameraController*>(c)) camera = controller->camera();
+        }
         ASSERT_NE(camera, nullptr);
         EXPECT_NEAR(camera->node().position().x, firstX, 1.5f) << when;
     };
@@ -123,6 +128,7 @@ TEST_F(MainScene, TheMenuPreviewsTheStagesFirstBoardAlsoAfterAWin) {
     scene.StepSeconds(1.2f);
     Tap("StageFinished/Card/Success/ContinueButton");
     scene.StepSeconds(1.0f);
+    ButtonAt("ParcelFinished/Card/Buttons/ClaimButton").Click();  // the win completed the first parcel
     expectFirstBoard("stage 3 in the menu after winning stage 2");
 }
 
@@ -148,6 +154,11 @@ TEST_F(MainScene, AWinShowsCompleteAndContinueAfterASecondLoadsTheNextStageUnder
     scene.StepSeconds(0.5f);
     EXPECT_THAT(trace.Texts("StagesController.RequestStageSpawn"),
                 ElementsAre("StagesController.RequestStageSpawn(1, stages/stage02)"));
+    // The first win completes the city's first parcel: its window has the screen until it is claimed.
+    EXPECT_TRUE(WindowAt("ParcelFinished").IsOpened());
+    EXPECT_FALSE(WindowAt("MainMenu").IsOpened());
+    ButtonAt("ParcelFinished/Card/Buttons/ClaimButton").Click();
+    EXPECT_FALSE(WindowAt("ParcelFinished").IsOpened());
     EXPECT_TRUE(WindowAt("MainMenu").IsOpened());
     EXPECT_EQ(TextAt("MainMenu/Title/Stage"), "Level 2");
     scene.StepSeconds(0.5f);

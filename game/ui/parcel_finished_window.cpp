@@ -1,0 +1,64 @@
+#include "game/ui/parcel_finished_window.h"
+
+#include "engine/scene/container.h"
+#include "engine/scene/node.h"
+#include "engine/scene/type_registry.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "game/economy/gold_config.h"
+#include "game/cities/cities_controller.h"
+#include "game/platform/publisher_sdk.h"
+#include "game/ui/window.h"
+
+namespace wirecity {
+
+ENGINE_REGISTER_COMPONENT(ParcelClaimButton);
+ENGINE_REGISTER_COMPONENT(ParcelFinishedWindow);
+ENGINE_REGISTER_COMPONENT(ClaimGoldLabel);
+
+void ParcelClaimButton::Inject(engine::Container& container) { _sdk = container.Resolve<PublisherSdk>(); }
+
+void ParcelClaimButton::Update(float) {
+    if (multiplied && _button) _button->interactable = _sdk && _sdk->IsRewardedVideoReady();
+}
+
+void ParcelClaimButton::Awake() {
+    _button = GetComponent<engine::Button>();
+    if (_button) _button->onClick.Subscribe<&ParcelClaimButton::OnClick>(this);
+}
+
+void ParcelClaimButton::OnDestroy() {
+    if (_button) _button->onClick.Unsubscribe<&ParcelClaimButton::OnClick>(this);
+}
+
+void ParcelClaimButton::OnClick() { ClaimCityRequested.Raise(multiplied); }
+
+void ParcelFinishedWindow::Awake() {
+    _window = GetComponent<Window>();
+    CitiesController::ParcelComplete.Subscribe<&ParcelFinishedWindow::OnParcelComplete>(this);
+    CitiesController::ParcelClaimed.Subscribe<&ParcelFinishedWindow::OnParcelClaimed>(this);
+}
+
+void ParcelFinishedWindow::OnDestroy() {
+    CitiesController::ParcelComplete.Unsubscribe<&ParcelFinishedWindow::OnParcelComplete>(this);
+    CitiesController::ParcelClaimed.Unsubscribe<&ParcelFinishedWindow::OnParcelClaimed>(this);
+}
+
+void ParcelFinishedWindow::OnParcelComplete(ParcelView*) {
+    if (_window) _window->Open();
+}
+
+void ParcelFinishedWindow::OnParcelClaimed(ParcelView*, bool) {
+    if (_window) _window->Close();
+}
+
+void ClaimGoldLabel::Inject(engine::Container& container) { _gold = &container.Require<GoldConfig>(*this); }
+
+void ClaimGoldLabel::Awake() {
+    int amount = 0;
+    if (forCity) amount = multiplied ? _gold->cityCompletedGoldMultiplied : _gold->cityCompletedGoldAmount;
+    else amount = multiplied ? _gold->parcelCompletedGoldMultiplied : _gold->parcelCompletedGoldAmount;
+    if (auto* label = GetComponent<engine::Label>()) label->text = "+" + std::to_string(amount);
+}
+
+}  // namespace wirecity
