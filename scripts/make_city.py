@@ -53,7 +53,8 @@ MATERIALS = {
     "locked": city_material("#2a2f3d", gloss=0.05),
     "ground": city_material("#1a2132", ground="#1f6a80", gloss=0.1),
     "street": {"type": "Material", "shader": "standard", "colors": {"_Color": "#0b0f19"}, "floats": {"_Glossiness": 0.3}},
-    "water": {"type": "Material", "shader": "standard", "colors": {"_Color": "#0d2a45"}, "floats": {"_Glossiness": 0.9}},
+    "water": {"type": "Material", "shader": "city_water", "colors": {"_Color": "#0d2a45", "_LitColor": "#ffc070"},
+              "floats": {"_Glossiness": 0.5}},
     "panel": {"type": "Material", "shader": "standard", "colors": {"_Color": "#10131c"}, "floats": {"_Glossiness": 0.1}},
     "roof": {"type": "Material", "shader": "standard", "colors": {"_Color": "#232838"}, "floats": {"_Glossiness": 0.1}},
     "tower_blue": city_material("#3a4a6e", lit="#396172", ground="#58e0ff", windows=True),
@@ -66,6 +67,9 @@ MATERIALS = {
     "tree": city_material("#1d3a2e", lit="#307247", gloss=0.05, start=2.0),
     "lamp": city_material("#3a3a44", lit="#726c4f", start=3.0),
     "boat": city_material("#40506a", lit="#72613e", start=1.0),
+    # Boats keep their lamps on whether or not the parcel is lit yet.
+    "boat_light": {"type": "Material", "shader": "standard", "colors": {"_Color": "#ffc870"},
+                   "floats": {"_Emission": 2.0, "_Master": 1.0, "_Glossiness": 0.0}},
     "ride": city_material("#3c3c5a", lit="#723e6c", start=9.0),
 }
 
@@ -115,8 +119,13 @@ def lamp(name, x, z):
 
 
 def boat(name, x, z, length=2.2):
+    # Cabin windows, a lamp at the bow and one at the masthead, lit with the parcel.
     return node(name, [], [node("Hull", [mesh("box", "boat")], position=(0, 0.15, 0), scale=(length, 0.35, 0.8)),
-                           node("Cabin", [mesh("box", "boat")], position=(-0.2, 0.5, 0), scale=(length * 0.35, 0.4, 0.55))],
+                           node("Cabin", [mesh("box", "boat")], position=(-0.2, 0.5, 0), scale=(length * 0.35, 0.4, 0.55)),
+                           node("Windows", [mesh("box", "boat_light")], position=(-0.2, 0.55, 0), scale=(length * 0.3, 0.14, 0.58)),
+                           node("Mast", [mesh("cylinder", "lamp")], position=(length * 0.15, 0.9, 0), scale=(0.05, 1.2, 0.05)),
+                           node("MastLight", [mesh("sphere", "boat_light")], position=(length * 0.15, 1.52, 0), scale=(0.22,) * 3),
+                           node("BowLight", [mesh("sphere", "boat_light")], position=(length * 0.48, 0.4, 0), scale=(0.18,) * 3)],
                 position=(x, 0, z))
 
 

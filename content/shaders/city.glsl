@@ -12,15 +12,23 @@
 // @property _LitState float 0
 // @property _Glossiness float 0.2
 // @property _Windows float 0
+// @instanced _StartPoint _GlowIntensity _GradientFill _GroundLitAmount
 #include "include/scene.glsl"
 
 #ifdef FRAGMENT
 uniform vec4 _Color;
 uniform vec4 _LitColor;
+#ifdef INSTANCING
+#define _StartPoint vInstanceProperties.x
+#define _GlowIntensity vInstanceProperties.y
+#define _GradientFill vInstanceProperties.z
+#define _GroundLitAmount vInstanceProperties.w
+#else
 uniform float _StartPoint;
 uniform float _GlowIntensity;
 uniform float _GradientFill;
 uniform float _GroundLitAmount;
+#endif
 uniform vec4 _GroundColor;
 uniform float _LitState;
 uniform float _Glossiness;

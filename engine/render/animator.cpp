@@ -44,8 +44,7 @@ float AnimatorState::length() const {
 }
 
 void Animator::Awake() {
-    _values.clear();
-    for (const AnimatorParameter& p : parameters) _values.push_back({p.defaultFloat, p.defaultBool});
+    PrepareValues();
     for (const AnimatorTransition& t : transitions) {
         const auto known = [&](const std::string& name) {
             return std::any_of(states.begin(), states.end(), [&](const AnimatorState& s) { return s.name == name; });
@@ -60,7 +59,16 @@ void Animator::Awake() {
 
 void Animator::Update(float dt) { Step(dt); }
 
+// A component above the animator wakes first and may set a parameter before this one's Awake:
+// the values are made on first use and kept.
+void Animator::PrepareValues() {
+    for (size_t i = _values.size(); i < parameters.size(); ++i) {
+        _values.push_back({parameters[i].defaultFloat, parameters[i].defaultBool});
+    }
+}
+
 Animator::Value* Animator::Find(std::string_view name, AnimatorParameterType type, const char* action) {
+    PrepareValues();
     for (size_t i = 0; i < parameters.size() && i < _values.size(); ++i) {
         if (parameters[i].name == name && parameters[i].type == type) return &_values[i];
     }

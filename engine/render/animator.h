@@ -139,6 +139,7 @@ private:
         float number = 0.0f;
         bool flag = false;
     };
+    void PrepareValues();
     Value* Find(std::string_view name, AnimatorParameterType type, const char* action);
     const Value* Find(std::string_view name) const;
     bool Holds(const AnimatorTransition& t);

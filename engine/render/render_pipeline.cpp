@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
 #include "engine/render/image_effect.h"
+#include "engine/render/instanced_draw.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -43,7 +44,8 @@ RenderPipeline::RenderPipeline(std::filesystem::path contentFolder)
       _textures(_content, _gl),
       _targets(_gl, HalfTargetsDrawable()),
       _shadowMap(_gl, _shaders, _meshes, _frameUniforms),
-      _interface(_gl, _shaders, _textures) {
+      _interface(_gl, _shaders, _textures),
+      _instances(_gl) {
     glGenVertexArrays(1, &_emptyVao);
 }
 
@@ -127,6 +129,38 @@ void RenderPipeline::Draw(const DrawItem& item, const FrameLights& lights) {
     glDrawElements(GL_TRIANGLES, GLsizei(item.submesh.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(size_t(item.submesh.firstIndex) * sizeof(uint32_t)));
     _gl.CountDraw(int(item.submesh.indexCount / 3));
+}
+
+void RenderPipeline::DrawInstanced(const std::vector<const DrawItem*>& run, const FrameLights& lights) {
+    const DrawItem& first = *run.front();
+    std::vector<std::string> keywords = first.material ? first.material->keywords : std::vector<std::string>{};
+    keywords.emplace_back(Instancing::kKeyword);
+    GpuProgram* program = _shaders.GetProgram(first.shader, keywords, 0);
+    if (!program) {
+        for (const DrawItem* item : run) Draw(*item, lights);
+        return;
+    }
+    _gl.UseProgram(program->id);
+    ApplyState(*first.source);
+    _meshes.Bind(*first.mesh, _frame);
+    _instanceValues.clear();
+    for (const DrawItem* item : run) _instanceValues.push_back(Instancing::ValuesOf(*item));
+    _instances.Bind(_instanceValues);
+    const bool receives = first.renderer && first.renderer->receiveShadows && lights.shadows;
+    _gl.Uniform(program->Loc("_ShadowStrength"), receives ? lights.shadowStrength : 0.0f);
+    _gl.ActiveTexture(ShadowMap::kUnit);
+    _gl.BindTexture(_shadowMap.depthTexture());
+    _gl.Uniform(program->Loc("_ShadowMap"), ShadowMap::kUnit);
+    _gl.ActiveTexture(0);
+    ApplyMaterial(*program, *first.source, first.material, first.mainTexture);
+    _lastProgram = program;
+    _lastMaterial = first.material;
+    _lastMainTexture = first.mainTexture;
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(first.submesh.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(size_t(first.submesh.firstIndex) * sizeof(uint32_t)),
+                            GLsizei(run.size()));
+    _gl.CountDraw(int(first.submesh.indexCount / 3 * run.size()));
+    _instances.Unbind();
 }
 
 void RenderPipeline::BindTarget(RenderTexture* target, int screenWidth, int screenHeight) {
@@ -307,7 +341,13 @@ void RenderPipeline::DrawScene(Scene& scene, Camera& camera, const FrameLights& 
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const DrawItem* a, const DrawItem* b) { return a->distance > b->distance; });
     _lastProgram = nullptr;
-    for (const Sorted& s : opaque) Draw(*s.item, lights);
+    std::vector<const DrawItem*> ordered;
+    ordered.reserve(opaque.size());
+    for (const Sorted& s : opaque) ordered.push_back(s.item);
+    for (const std::vector<const DrawItem*>& run : Instancing::Group(ordered)) {
+        if (run.size() > 1) DrawInstanced(run, lights);
+        else Draw(*run.front(), lights);
+    }
     for (const DrawItem* item : transparent) Draw(*item, lights);
     _lastProgram = nullptr;
     _gl.DepthMask(true);

@@ -12,6 +12,7 @@
 #include "engine/render/frame_capture.h"
 #include "engine/render/frame_uniforms.h"
 #include "engine/render/gl_state.h"
+#include "engine/render/instanced_draw.h"
 #include "engine/render/interface_pass.h"
 #include "engine/render/mesh_cache.h"
 #include "engine/render/render_stats.h"
@@ -84,6 +85,8 @@ private:
     std::vector<DrawItem> CollectItems(Scene& scene, Camera& camera, bool shadowPass);
     void DrawScene(Scene& scene, Camera& camera, const FrameLights& lights);
     void Draw(const DrawItem& item, const FrameLights& lights);
+    // Draws compatible items of one mesh in one call (see Instancing::Group).
+    void DrawInstanced(const std::vector<const DrawItem*>& run, const FrameLights& lights);
     void ApplyMaterial(GpuProgram& program, const ShaderSource& source, const Material* material, unsigned mainTextureOverride);
     void ApplyState(const ShaderSource& source);
     void BindTarget(RenderTexture* target, int screenWidth, int screenHeight);
@@ -97,6 +100,8 @@ private:
     RenderTargetPool _targets;
     ShadowMap _shadowMap;
     InterfacePass _interface;
+    InstanceBuffer _instances;
+    std::vector<InstanceValues> _instanceValues;
     std::unique_ptr<UiMesh> _uiMesh;
     std::map<std::string, unsigned, std::less<>> _blitTextures;
     unsigned _emptyVao = 0;

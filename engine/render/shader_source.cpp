@@ -105,6 +105,9 @@ ShaderSource ShaderSource::Load(const std::filesystem::path& folder, std::string
             s.passes = std::max(1, std::atoi(w[1].c_str()));
         } else if (key == "keywords") {
             s.keywords.insert(s.keywords.end(), w.begin() + 1, w.end());
+        } else if (key == "instanced" && w.size() >= 2 && w.size() <= 5) {
+            s.instanced.assign(w.begin() + 1, w.end());
+            s.keywords.emplace_back("INSTANCING");
         } else if (key == "property" && w.size() >= 3) {
             ShaderProperty p;
             p.name = w[1];
@@ -126,7 +129,13 @@ ShaderSource ShaderSource::Load(const std::filesystem::path& folder, std::string
             }
             s.properties.push_back(p);
         } else {
-            throw bad("a known directive (@blend, @cull, @zwrite, @queue, @passes, @pass, @keywords, @property)");
+            throw bad("a known directive (@blend, @cull, @zwrite, @queue, @passes, @pass, @keywords, @property, @instanced with one to four floats)");
+        }
+    }
+    for (const std::string& property : s.instanced) {
+        const ShaderProperty* p = s.FindProperty(property);
+        if (!p || p->type != ShaderPropertyType::Float) {
+            throw LoadError(display, "", "@instanced to name float properties, not \"" + property + "\"");
         }
     }
     return s;

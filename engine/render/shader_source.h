@@ -26,6 +26,7 @@ struct ShaderProperty {
 //   // @keywords _WARNINGBLINK_ON _RADIAL                 // @passes 5
 //   // @pass 2 blend additive   (one pass of a full-screen shader blends otherwise)
 //   // @property _Color color 1 1 1 1                     // @property _MainTex texture white
+//   // @instanced _StartPoint _GlowIntensity  (drawn instanced: see instanced_draw.h)
 // `#include "scene.glsl"` lines pull in other files of the folder. Both stages live in the one
 // file, between `#ifdef VERTEX` and `#ifdef FRAGMENT`; the code is GLSL 330 core that also
 // compiles under an OpenGL ES 3.0 prelude.
@@ -43,6 +44,7 @@ public:
     std::vector<std::pair<int, BlendMode>> passBlends;  // passes that blend unlike the rest
     std::vector<std::string> keywords;
     std::vector<ShaderProperty> properties;
+    std::vector<std::string> instanced;  // float properties each copy of an instanced draw brings
 
     bool DeclaresKeyword(std::string_view keyword) const;
     BlendMode BlendOfPass(int pass) const;

@@ -52,6 +52,10 @@ public:
     engine::Vec3 parcelPositionOffset{0.0f};
     engine::Vec3 cityOverviewPosition{0.0f};
     float cameraMoveSpeed = 2.0f;
+    // The current parcel's signs stay this far (a fraction of the view) inside the largest part of
+    // the view the interface leaves free, if one is at least signLeastArea wide and high.
+    float signMargin = 0.03f;
+    float signLeastArea = 0.15f;
     std::vector<CityStructureData*> predefinedCities;
     engine::AnimationCurve unlockedBuildingShowAnimation;
     engine::AnimationCurve lockedBuildingHideAnimation;
@@ -70,6 +74,8 @@ public:
         v("parcelPositionOffset", parcelPositionOffset);
         v("cityOverviewPosition", cityOverviewPosition);
         v("cameraMoveSpeed", cameraMoveSpeed);
+        v("signMargin", signMargin);
+        v("signLeastArea", signLeastArea);
         v("predefinedCities", predefinedCities);
         v("unlockedBuildingShowAnimation", unlockedBuildingShowAnimation);
         v("lockedBuildingHideAnimation", lockedBuildingHideAnimation);

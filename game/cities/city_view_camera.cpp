@@ -3,12 +3,17 @@
 #include <algorithm>
 
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
 #include "engine/scene/container.h"
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
 #include "game/cities/cities_config.h"
 #include "game/cities/cities_controller.h"
+#include "game/cities/parcel_neon_spot.h"
 #include "game/cities/parcel_view.h"
+#include "game/presentation/interface_cover.h"
 
 namespace wirecity {
 
@@ -18,6 +23,7 @@ ENGINE_REGISTER_COMPONENT(CityViewCameraGyroController);
 void CityViewCamera::Inject(engine::Container& container) { _config = &container.Require<CitiesConfig>(*this); }
 
 void CityViewCamera::Awake() {
+    _camera = GetComponent<engine::Camera>();
     CitiesController::CurrentParcelChanged.Subscribe<&CityViewCamera::OnParcelTargeted>(this);
     CitiesController::ParcelComplete.Subscribe<&CityViewCamera::OnParcelTargeted>(this);
     CitiesController::CityComplete.Subscribe<&CityViewCamera::OnCityComplete>(this);
@@ -33,16 +39,57 @@ void CityViewCamera::OnParcelTargeted(ParcelView* parcel) {
     if (!parcel) return;
     _targetPosition = parcel->GetParcelWorldPosition() + _config->parcelPositionOffset;
     _hasTarget = true;
+    _parcelEye = _targetPosition;
+    // A spot's panel is as large as the sign standing on it.
+    _signCorners.clear();
+    for (ParcelNeonSpot* spot : parcel->activeNeonSpots()) {
+        const engine::Renderer* panel = spot ? spot->panelRenderer() : nullptr;
+        const engine::Mat4 toWorld = panel ? panel->node().localToWorld() : spot->node().localToWorld();
+        for (int corner = 0; corner < 8; ++corner) {
+            const engine::Vec4 local(corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f, 1.0f);
+            _signCorners.push_back(engine::Vec3(toWorld * local));
+        }
+    }
+    _fittedAspect = 0.0f;
+    FitToSigns();
 }
 
 void CityViewCamera::OnCityComplete(int) {
     _targetPosition = _config->cityOverviewPosition;
     _hasTarget = true;
+    _signCorners.clear();
+}
+
+void CityViewCamera::FitToSigns() {
+    if (!_camera || _signCorners.empty()) return;
+    if (!_canvas) {
+        for (engine::Component* c : scene().components()) {
+            if ((_canvas = dynamic_cast<engine::Canvas*>(c))) break;
+        }
+    }
+    std::vector<ViewRect> cover = _canvas ? InterfaceCover(*_canvas) : std::vector<ViewRect>{};
+    const float aspect = _camera->aspect();
+    if (aspect == _fittedAspect && cover == _fittedCover) return;
+    _fittedAspect = aspect;
+    _fittedCover = std::move(cover);
+    const engine::Vec3& preferred = _parcelEye;
+    std::optional<CentredEye> best;
+    for (ViewMargins area : FreeViewAreas(_fittedCover, _config->signLeastArea)) {
+        area.left += _config->signMargin;
+        area.right += _config->signMargin;
+        area.bottom += _config->signMargin;
+        area.top += _config->signMargin;
+        const CentredEye fit =
+            CentreEyeOnPoints(_signCorners, node().rotation(), _camera->fieldOfView, aspect, area, preferred);
+        if (!best || fit.distance < best->distance) best = fit;
+    }
+    _targetPosition = best ? best->eye : preferred;
 }
 
 // Until a parcel or the overview is named the camera stays where it is authored.
 void CityViewCamera::Update(float dt) {
     if (!_hasTarget) return;
+    FitToSigns();
     const float t = std::min(dt * _config->cameraMoveSpeed, 1.0f);
     node().SetPosition(glm::mix(node().position(), _targetPosition, t));
 }

@@ -1,6 +1,14 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
+#include "game/presentation/board_framing.h"
+
+namespace engine {
+class Camera;
+class Canvas;
+}  // namespace engine
 
 namespace wirecity {
 
@@ -8,7 +16,9 @@ class CitiesConfig;
 class ParcelView;
 
 // The city's camera glides to the parcel being filled or just completed, and to the overview
-// of a completed city.
+// of a completed city. Over a parcel it backs away and slides from the authored offset just
+// enough that the parcel's sign spots sit in the largest part of the view the interface leaves
+// free, and fits again when the interface or the window's shape changes.
 class CityViewCamera final : public engine::Component {
 public:
     void Inject(engine::Container& container) override;
@@ -21,10 +31,17 @@ public:
 private:
     void OnParcelTargeted(ParcelView* parcel);
     void OnCityComplete(int cityId);
+    void FitToSigns();
 
     CitiesConfig* _config = nullptr;
+    engine::Camera* _camera = nullptr;
+    engine::Canvas* _canvas = nullptr;
     engine::Vec3 _targetPosition{0.0f};
     bool _hasTarget = false;
+    engine::Vec3 _parcelEye{0.0f};
+    std::vector<engine::Vec3> _signCorners;  // of the parcel shown; none for the overview
+    std::vector<ViewRect> _fittedCover;
+    float _fittedAspect = 0.0f;
 };
 
 // Tilts the city's camera a little as the device turns, where it has a gyroscope.

@@ -25,12 +25,24 @@ out vec3 vObjectPos;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
+#ifdef INSTANCING
+// Each copy of an instanced draw brings its matrix and its shader's per-copy floats.
+layout(location = 4) in mat4 inInstanceToWorld;
+layout(location = 8) in vec4 inInstanceProperties;
+flat out vec4 vInstanceProperties;
+#endif
 
 void main() {
+#ifdef INSTANCING
+    vec4 world = inInstanceToWorld * vec4(inPosition, 1.0);
+    vNormal = transpose(inverse(mat3(inInstanceToWorld))) * inNormal;
+    vInstanceProperties = inInstanceProperties;
+#else
     vec4 world = _ObjectToWorld * vec4(inPosition, 1.0);
+    vNormal = _NormalMatrix * inNormal;
+#endif
     vWorldPos = world.xyz;
     vObjectPos = inPosition;
-    vNormal = _NormalMatrix * inNormal;
     vUV = inUV;
     vColor = inColor;
     gl_Position = _MatrixVP * world;
@@ -43,6 +55,9 @@ in vec3 vObjectPos;
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
+#ifdef INSTANCING
+flat in vec4 vInstanceProperties;
+#endif
 layout(location = 0) out vec4 fragColor;
 
 uniform sampler2DShadow _ShadowMap;

@@ -241,6 +241,39 @@ TEST_F(RenderPipelineGl, ASteadyFrameBindsEachProgramOnceAndSendsOnlyWhatChanged
     EXPECT_EQ(pipeline().stats().uploadedBytes, int64_t(2 * sizeof(FrameBlock) + tube.BakeMesh().vertices.size() * 32));
 }
 
+// City blocks of one mesh, each with its own copy of one material, cost one draw; each copy
+// still shows its own fill and its own place.
+TEST_F(RenderPipelineGl, CopiesOfACityBlockDrawInOneCallEachWithItsOwnFill) {
+    Material block;
+    block.shader = "city";
+    block.SetColor("_Color", Color{0.2f, 0.2f, 0.3f, 1});
+    block.SetColor("_LitColor", Color{1, 0.8f, 0.3f, 1});
+    std::vector<Vec3> tops;
+    std::vector<MeshRenderer*> blocks;
+    for (int i = 0; i < 5; ++i) {
+        const Vec3 at(-2.0f + float(i), 0.5f, 0.0f);
+        blocks.push_back(&Spawn("Block" + std::to_string(i), "box", at, Vec3(0.6f, 1.0f, 0.6f)));
+        blocks.back()->sharedMaterials = {&block};
+        blocks.back()->material().SetFloat("_StartPoint", 3.0f);
+        blocks.back()->material().SetFloat("_GradientFill", i % 2 ? 1.0f : 0.0f);
+        tops.push_back(at + Vec3(0, 0.5f, 0));
+    }
+    Draw();
+    Draw();
+    EXPECT_EQ(pipeline().stats().drawCalls, 2) << "the floor and one call for the blocks";
+    for (int i = 0; i < 5; ++i) {
+        const float brightness = Brightness(At(tops[size_t(i)]));
+        if (i % 2) EXPECT_GT(brightness, 120.0f) << "block " << i << " filled with light";
+        else EXPECT_LT(brightness, 100.0f) << "block " << i << " dark";
+    }
+    // A block whose colour differs needs its own call; the others still share one.
+    blocks[0]->material().SetColor("_Color", Color{0, 0, 1, 1});
+    Draw();
+    EXPECT_EQ(pipeline().stats().drawCalls, 3);
+    EXPECT_GT(At(tops[0]).z, At(tops[0]).x + 60.0f) << "blue";
+    EXPECT_GT(Brightness(At(tops[1])), 120.0f);
+}
+
 // The properties the game sets on each shader change the picture the way the game means them.
 TEST_F(RenderPipelineGl, ShaderPropertiesDoWhatTheirNamesSay) {
     Material m;

@@ -44,6 +44,8 @@ TEST(ShaderSource, BrokenFilesNameThemselvesAndWhatWasExpected) {
         {"self_include", "shaders/self_include.glsl", "inside itself"},
         {"escaping_include", "shaders/escaping_include.glsl", "an include inside shaders/"},
         {"no_such_shader", "shaders/no_such_shader.glsl", "a shader file"},
+        {"instanced_color", "shaders/instanced_color.glsl", "float properties, not \"_Tint\""},
+        {"instanced_unknown", "shaders/instanced_unknown.glsl", "float properties, not \"_Missing\""},
     };
     for (const Case& c : cases) {
         try {

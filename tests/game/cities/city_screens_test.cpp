@@ -9,10 +9,15 @@
 #include "engine/input/input.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/node.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/label.h"
 #include "game/cities/city_particles.h"
 #include "game/cities/city_view_camera.h"
+#include "game/cities/parcel_neon_spot.h"
 #include "game/ui/city_finished_window.h"
 #include "game/ui/city_index_label.h"
 #include "game/ui/main_menu_window.h"
@@ -170,6 +175,57 @@ TEST(CityViewCamera, GlidesToTheCurrentParcelThenToTheOverviewOfACompletedCity) 
     EXPECT_NEAR(glm::distance(eye.position(), target), 0.0f, 0.01f);
     CitiesController::CityComplete.Raise(1);
     EXPECT_EQ(camera.targetPosition(), f.config.cityOverviewPosition);
+}
+
+// The current parcel's signs stay in the part of the view the interface leaves free, and follow
+// it when a screen covers another part.
+TEST(CityViewCamera, KeepsTheCurrentParcelsSignSpotsInTheViewTheInterfaceLeavesFree) {
+    CityFixture f({{2, 2}});
+    engine::Node& root = f.scene.scene().CreateNode("Canvas");
+    root.AddComponent<engine::RectTransform>();
+    root.AddComponent<engine::Canvas>();
+    engine::Node& panel = f.scene.scene().CreateNode("Panel", &root);
+    auto& rect = panel.AddComponent<engine::RectTransform>([](engine::RectTransform& r) {
+        r.anchorMin = engine::Vec2(0.0f, 0.45f);
+        r.anchorMax = engine::Vec2(1.0f, 1.0f);
+        r.sizeDelta = engine::Vec2(0.0f);
+    });
+    panel.AddComponent<engine::Image>();
+    engine::Node& eye = f.scene.scene().CreateNode("CityCamera");
+    eye.SetLocalPosition(engine::Vec3(0, 40, -30));
+    eye.SetLocalRotation(engine::QuatFromEulerDegrees(engine::Vec3(56, 0, 0)));
+    auto& lens = eye.AddComponent<engine::Camera>([](engine::Camera& c) { c.fieldOfView = 50.0f; });
+    auto& camera = eye.AddComponent<CityViewCamera>();
+    f.scene.Step();
+    StagesController::RequestStageSpawn.Raise(0, nullptr);
+    const std::vector<ParcelNeonSpot*>& spots = f.generator->spawnedParcels()[0]->activeNeonSpots();
+    ASSERT_EQ(spots.size(), 2u);
+    auto expectSpotsWithin = [&](float bottom, float top, const char* when) {
+        f.scene.StepSeconds(5.0f);
+        for (ParcelNeonSpot* spot : spots) {
+            const engine::Vec3 v = lens.WorldToViewportPoint(spot->node().position());
+            EXPECT_GT(v.x, 0.0f) << when;
+            EXPECT_LT(v.x, 1.0f) << when;
+            EXPECT_GT(v.y, bottom) << when;
+            EXPECT_LT(v.y, top) << when;
+            EXPECT_GT(v.z, 0.0f) << when << ": in front";
+        }
+    };
+    expectSpotsWithin(0.0f, 0.45f, "below a title that covers the top");
+    const engine::Vec3 authored = f.generator->spawnedParcels()[0]->GetParcelWorldPosition() + f.config.parcelPositionOffset;
+    EXPECT_NE(camera.targetPosition(), authored) << "the authored offset puts signs behind the title";
+
+    rect.anchorMin = engine::Vec2(0.0f, 0.0f);
+    rect.anchorMax = engine::Vec2(1.0f, 0.5f);
+    expectSpotsWithin(0.5f, 1.0f, "above a window over the lower half");
+
+    lens.SetAspect(16.0f / 9.0f);
+    rect.anchorMin = engine::Vec2(0.0f, 0.0f);
+    rect.anchorMax = engine::Vec2(0.5f, 1.0f);
+    f.scene.StepSeconds(5.0f);
+    for (ParcelNeonSpot* spot : spots) {
+        EXPECT_GT(lens.WorldToViewportPoint(spot->node().position()).x, 0.5f) << "landscape, beside a panel on the left";
+    }
 }
 
 TEST(CityViewCameraGyroController, TiltsWithinItsLimitsOnlyWithAGyroscopeAndWhenAllowed) {

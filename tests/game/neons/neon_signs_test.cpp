@@ -1,6 +1,8 @@
 // The stage's neon sign: which sign a stage builds, how it lights after a win, and nothing after a loss.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
+#include "engine/render/animator.h"
 #include "engine/render/light.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/node.h"
@@ -347,6 +349,20 @@ TEST(NeonAnimationController, AFigureStartsMovingThreeSecondsAfterTheResultEvenA
     EXPECT_NE(figure.localPosition(), engine::Vec3(0.0f));
     scene.StepSeconds(3.0f);
     EXPECT_TRUE(trace.Texts("NeonFinishedParticleSystem").empty());
+}
+
+TEST(NeonAnimationController, StillsTheFigureOfEverySignThatMovesOneWithoutAWarning) {
+    for (const char* path : {"prefabs/neon_signs/fish", "prefabs/neon_signs/rocket"}) {
+        SCOPED_TRACE(path);
+        TestScene scene(testing::ContentFolder(), kFrame);
+        RegisterConfig(scene);
+        engine::LogCapture log;
+        engine::Node& sign = scene.Instantiate(path);
+        auto* animator = sign.GetComponentInChildren<engine::Animator>(true);
+        ASSERT_NE(animator, nullptr);
+        EXPECT_FALSE(log.Contains("cannot set")) << "the sign's controller wakes before the animator below it";
+        EXPECT_EQ(animator->GetFloat("Speed"), 0.0f);
+    }
 }
 
 }  // namespace
