@@ -11,6 +11,7 @@
 #include "engine/scene/type_registry.h"
 #include "game/cities/cities_config.h"
 #include "game/cities/cities_controller.h"
+#include "game/cities/parcel_building.h"
 #include "game/cities/parcel_neon_spot.h"
 #include "game/cities/parcel_view.h"
 #include "game/presentation/interface_cover.h"
@@ -40,9 +41,16 @@ void CityViewCamera::OnParcelTargeted(ParcelView* parcel) {
     _targetPosition = parcel->GetParcelWorldPosition() + _config->parcelPositionOffset;
     _hasTarget = true;
     _parcelEye = _targetPosition;
-    // A spot's panel is as large as the sign standing on it.
+    // A spot's panel is as large as the sign standing on it. A parcel whose signs are not handed
+    // out yet is framed by all its spots, so its buildings are not left behind the interface.
     _signCorners.clear();
-    for (ParcelNeonSpot* spot : parcel->activeNeonSpots()) {
+    std::vector<ParcelNeonSpot*> spots = parcel->activeNeonSpots();
+    if (spots.empty()) {
+        for (ParcelBuilding* building : parcel->buildings()) {
+            for (ParcelNeonSpot* spot : building->GetAllSpotsOnBuilding()) spots.push_back(spot);
+        }
+    }
+    for (ParcelNeonSpot* spot : spots) {
         const engine::Renderer* panel = spot ? spot->panelRenderer() : nullptr;
         const engine::Mat4 toWorld = panel ? panel->node().localToWorld() : spot->node().localToWorld();
         for (int corner = 0; corner < 8; ++corner) {
