@@ -70,9 +70,9 @@ private:
         }
     };
 
-    // Short lists are searched from the back alone. A long one keeps a count of each entry, so
-    // an entry held once is looked for from both ends: taking a crowd of subscribers down in
-    // the order they came, or the reverse, then costs each of them a step instead of the list.
+    // Short lists are searched from the back. A long one keeps a count of each entry, so that
+    // one held once is looked for from both ends: taking a crowd of subscribers down in the
+    // order they came, or the reverse, then costs each of them a step instead of the list.
     static constexpr size_t kIndexedFrom = 32;
 
     template <auto Method, class T>
@@ -82,27 +82,42 @@ private:
 
     std::optional<size_t> Find(const Handler& wanted) {
         const size_t end = _handlers.size();
-        if (!_indexed && end - _begin >= kIndexedFrom) {
+        if (end == _begin) return std::nullopt;
+        // The last entry first: lists often let go of their newest entry first.
+        if (_handlers[end - 1] == wanted) {
+            if (_indexed) Counted(end - 1, _counts.find(wanted));
+            return end - 1;
+        }
+        if (end - _begin < kIndexedFrom) {
+            for (size_t i = end - 1; i-- > _begin;) {
+                if (_handlers[i] == wanted) return i;
+            }
+            return std::nullopt;
+        }
+        if (!_indexed) {
             _indexed = true;
+            _counts.reserve(end - _begin);
             for (size_t i = _begin; i < end; ++i) ++_counts[_handlers[i]];
         }
-        if (_indexed) {
-            const auto it = _counts.find(wanted);
-            if (it == _counts.end()) return std::nullopt;
-            const bool once = it->second == 1;
-            if (--it->second == 0) _counts.erase(it);
-            if (once) {
-                for (size_t low = _begin, high = end; low < high; ++low) {
-                    if (_handlers[--high] == wanted) return high;
-                    if (_handlers[low] == wanted) return low;
-                }
-                return std::nullopt;
+        const auto it = _counts.find(wanted);
+        if (it == _counts.end()) return std::nullopt;
+        if (it->second == 1) {
+            for (size_t low = _begin, high = end - 1; low < high; ++low) {
+                if (_handlers[--high] == wanted) return Counted(high, it);
+                if (_handlers[low] == wanted) return Counted(low, it);
             }
+            return std::nullopt;
         }
-        for (size_t i = end; i-- > _begin;) {
-            if (_handlers[i] == wanted) return i;
+        for (size_t i = end - 1; i-- > _begin;) {
+            if (_handlers[i] == wanted) return Counted(i, it);
         }
         return std::nullopt;
+    }
+
+    template <class It>
+    size_t Counted(size_t at, It it) {
+        if (--it->second == 0) _counts.erase(it);
+        return at;
     }
 
     // Closes the gap from the nearer end: an entry near the front moves the ones before it up
