@@ -88,7 +88,7 @@ private:
             if (_indexed) Counted(end - 1, _counts.find(wanted));
             return end - 1;
         }
-        if (end - _begin < kIndexedFrom) {
+        if (!_indexed && end - _begin < kIndexedFrom) {
             for (size_t i = end - 1; i-- > _begin;) {
                 if (_handlers[i] == wanted) return i;
             }
