@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,23 +9,33 @@
 namespace engine {
 
 // A sound known by its resource path ("audio/cable_connected"), authored as a recipe for our
-// synthesiser and rendered when it loads: mono samples at Synthesiser::kSampleRate.
+// synthesiser: mono samples at Synthesiser::kSampleRate. Loading checks the recipe; the samples
+// are rendered when first asked for, or ahead on a thread of their own while a sound device is
+// open (see AudioSystem), so neither loading nor the first play waits for the synthesiser.
 class AudioClip final : public Asset {
 public:
     SynthRecipe recipe;
 
+    AudioClip();
+    ~AudioClip() override;
     void Reflect(FieldVisitor& v) override { recipe.Reflect(v); }
     void OnLoaded(const std::string& file, const Resources& resources) override;
 
-    const std::vector<float>& samples() const { return _samples; }
-    float lengthSeconds() const {
-        return static_cast<float>(_samples.size()) / static_cast<float>(Synthesiser::kSampleRate);
-    }
-    // The samples as a 16-bit mono WAV file, for the mixer and for listening.
-    std::vector<unsigned char> ToWav() const;
+    // Renders them here unless they are ready, or waits for the thread rendering them.
+    const std::vector<float>& samples() const;
+    bool rendered() const;
+    // Has the samples rendered on the synthesis thread, soon (first: before those queued).
+    void RenderAhead(bool first = false) const;
+    // Known from the recipe when it fixes the length; otherwise the samples are rendered.
+    float lengthSeconds() const;
+    // The samples as a 16-bit mono WAV file, for the mixer and for listening. The synthesis
+    // thread writes it beside the samples, so a device starting a clip only copies it.
+    const std::vector<unsigned char>& ToWav() const;
+
+    struct Job;
 
 private:
-    std::vector<float> _samples;
+    std::shared_ptr<Job> _job;
 };
 
 }  // namespace engine

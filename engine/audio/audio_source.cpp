@@ -88,7 +88,9 @@ bool AudioSource::IsAlive(const Playing& p) const {
 
 AudioSource::Playing AudioSource::Begin(const AudioClip& what, float volumeScale, bool looped) {
     Playing p;
-    p.remaining = what.lengthSeconds();
+    // Timed here only in silence: a device tells itself when a sound ends, and asking the length
+    // of a clip still rendering would wait for it.
+    if (!_system || !_system->isOpen()) p.remaining = what.lengthSeconds();
     p.volumeScale = volumeScale;
     p.looped = looped;
     if (_system) p.voice = _system->Play(what, bus, VolumeFor(p), looped);

@@ -44,7 +44,11 @@ bool AudioSystem::Open() {
     }
     Mix_AllocateChannels(kChannels);
     _channels.assign(kChannels, Channel{});
+    // A tenth of a second of silence in the device's format (16-bit stereo), looped.
+    _silenceBytes.assign(size_t(Synthesiser::kSampleRate / 10) * 4, 0);
+    _silence = Mix_QuickLoad_RAW(_silenceBytes.data(), Uint32(_silenceBytes.size()));
     _open = true;
+    ++_openSystems;
     Log::Info(std::string("Audio: ").append(SDL_GetCurrentAudioDriver()).append(", ")
                   .append(std::to_string(Synthesiser::kSampleRate)).append(" Hz"));
     return true;
@@ -58,9 +62,13 @@ void AudioSystem::Close() {
     }
     _chunks.clear();
     _channels.clear();
+    _waiting.clear();
+    if (_silence) Mix_FreeChunk(_silence);
+    _silence = nullptr;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     _open = false;
+    --_openSystems;
 }
 
 void AudioSystem::SetMuted(AudioBus bus, bool muted) {
@@ -78,8 +86,11 @@ AudioSystem::Voice AudioSystem::Play(const AudioClip& clip, AudioBus bus, float 
         const Bus& b = _buses[Index(bus)];
         onPlay(clip, bus, b.muted ? 0.0f : std::clamp(volume, 0.0f, 1.0f) * b.volume, loop);
     }
-    if (!_open || clip.samples().empty()) return {};
-    Mix_Chunk* chunk = ChunkOf(clip);
+    if (!_open) return {};
+    StartRendered();
+    const bool rendered = clip.rendered();
+    if (rendered && clip.samples().empty()) return {};
+    Mix_Chunk* chunk = rendered ? ChunkOf(clip) : _silence;
     if (!chunk) return {};
     int channel = 0;
     while (channel < static_cast<int>(_channels.size()) && Mix_Playing(channel)) ++channel;
@@ -87,11 +98,43 @@ AudioSystem::Voice AudioSystem::Play(const AudioClip& clip, AudioBus bus, float 
     // The volume is set before the sound starts, so a muted sound never blips.
     _channels[channel] = Channel{_nextTicket++, bus, std::clamp(volume, 0.0f, 1.0f)};
     Apply(channel);
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+    if (Mix_PlayChannel(channel, chunk, loop || !rendered ? -1 : 0) < 0) {
         _channels[channel].ticket = 0;
         return {};
     }
+    if (!rendered) {
+        // The first play of a clip still rendering: its channel waits in silence, so the voice
+        // is the one asked for and the game's frame does not wait.
+        _waiting.push_back({channel, _channels[channel].ticket, &clip, loop});
+        clip.RenderAhead(true);
+    }
     return {channel, _channels[channel].ticket};
+}
+
+void AudioSystem::StartRendered() {
+    for (size_t i = 0; i < _waiting.size();) {
+        const Waiting w = _waiting[i];
+        if (_channels[w.channel].ticket != w.ticket) {
+            _waiting.erase(_waiting.begin() + ptrdiff_t(i));
+            continue;
+        }
+        if (!w.clip->rendered()) {
+            ++i;
+            continue;
+        }
+        _waiting.erase(_waiting.begin() + ptrdiff_t(i));
+        Mix_Chunk* chunk = w.clip->samples().empty() ? nullptr : ChunkOf(*w.clip);
+        if (!chunk || Mix_PlayChannel(w.channel, chunk, w.loop ? -1 : 0) < 0) {
+            Mix_HaltChannel(w.channel);
+            _channels[w.channel].ticket = 0;
+        }
+    }
+}
+
+bool AudioSystem::IsWaiting(Voice voice) const {
+    if (!Owns(voice)) return false;
+    return std::any_of(_waiting.begin(), _waiting.end(),
+                       [&](const Waiting& w) { return w.channel == voice.channel && w.ticket == voice.ticket; });
 }
 
 void AudioSystem::SetVolume(Voice voice, float volume) {
@@ -106,9 +149,12 @@ void AudioSystem::Stop(Voice voice) {
     _channels[voice.channel].ticket = 0;
 }
 
-bool AudioSystem::IsPlaying(Voice voice) const { return Owns(voice) && Mix_Playing(voice.channel) != 0; }
+bool AudioSystem::IsPlaying(Voice voice) {
+    StartRendered();
+    return Owns(voice) && Mix_Playing(voice.channel) != 0;
+}
 
-float AudioSystem::AppliedVolume(Voice voice) const {
+float AudioSystem::AppliedVolume(Voice voice) {
     if (!IsPlaying(voice)) return 0.0f;
     return static_cast<float>(Mix_Volume(voice.channel, -1)) / static_cast<float>(MIX_MAX_VOLUME);
 }
@@ -128,7 +174,7 @@ void AudioSystem::Apply(int channel) {
 Mix_Chunk* AudioSystem::ChunkOf(const AudioClip& clip) {
     auto it = _chunks.find(&clip);
     if (it != _chunks.end()) return it->second;
-    const std::vector<unsigned char> wav = clip.ToWav();
+    const std::vector<unsigned char>& wav = clip.ToWav();
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (!chunk) {
         Log::Warning(std::string("Audio: cannot prepare ").append(clip.resourcePath()).append(": ").append(Mix_GetError()));

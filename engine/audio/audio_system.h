@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -45,16 +46,22 @@ public:
     };
 
     // Plays clip once or looped at volume (0..1, before the bus's switches). An empty voice when
-    // closed or when every channel is busy: that sound is dropped.
+    // closed or when every channel is busy: that sound is dropped. A clip whose samples are not
+    // rendered yet holds its channel in silence and starts as soon as they are.
     Voice Play(const AudioClip& clip, AudioBus bus, float volume, bool loop);
+    // True while the voice waits for its clip's samples.
+    bool IsWaiting(Voice voice) const;
+    // Whether any audio system has a device open: clips then render as they load.
+    static bool anyOpen() { return _openSystems.load() > 0; }
     // Told of every sound started, open or closed, with the volume it would reach the speaker at:
     // how a headless run shows what it would have played.
     std::function<void(const AudioClip& clip, AudioBus bus, float volume, bool loop)> onPlay;
     void SetVolume(Voice voice, float volume);
     void Stop(Voice voice);
-    bool IsPlaying(Voice voice) const;
+    // Asking also starts the waiting voices whose clips have been rendered meanwhile.
+    bool IsPlaying(Voice voice);
     // The volume the device applies to a playing voice after every switch, 0..1; 0 if not playing.
-    float AppliedVolume(Voice voice) const;
+    float AppliedVolume(Voice voice);
 
 private:
     struct Bus {
@@ -67,7 +74,16 @@ private:
         float volume = 1.0f;
     };
 
+    struct Waiting {
+        int channel;
+        uint64_t ticket;
+        const AudioClip* clip;
+        bool loop;
+    };
+
     static int Index(AudioBus bus) { return bus == AudioBus::Music ? 1 : 0; }
+    // Starts the waiting voices whose clips are rendered now.
+    void StartRendered();
     bool Owns(Voice voice) const;
     void Apply(int channel);
     Mix_Chunk* ChunkOf(const AudioClip& clip);
@@ -76,7 +92,11 @@ private:
     Bus _buses[2];
     std::vector<Channel> _channels;
     std::map<const AudioClip*, Mix_Chunk*> _chunks;
+    std::vector<Waiting> _waiting;
+    Mix_Chunk* _silence = nullptr;  // what a waiting voice plays on its channel
+    std::vector<uint8_t> _silenceBytes;
     uint64_t _nextTicket = 1;
+    static inline std::atomic<int> _openSystems = 0;
 };
 
 }  // namespace engine

@@ -105,7 +105,21 @@ void Font::Prepare(const Resources& resources) {
     hb_ft_font_set_load_flags(face->shaper, FT_LOAD_NO_HINTING);
     _face = std::move(face);
     _atlas.assign(size_t(_atlasWidth) * size_t(_atlasHeight), 0);
-    ++_atlasVersion;
+    _atlasRebuiltVersion = ++_atlasVersion;
+    _addedRows.clear();
+}
+
+bool Font::ChangedRowsSince(uint64_t version, RowRange& rows) const {
+    if (version < _atlasRebuiltVersion || version > _atlasVersion) return false;
+    rows = {};
+    const size_t from = size_t(version - _atlasRebuiltVersion);
+    for (size_t i = from; i < _addedRows.size(); ++i) {
+        const RowRange& added = _addedRows[i];
+        if (rows.end == rows.first) rows = added;
+        rows.first = std::min(rows.first, added.first);
+        rows.end = std::max(rows.end, added.end);
+    }
+    return true;
 }
 
 unsigned Font::GlyphIndexOf(char32_t codepoint) const {
@@ -131,6 +145,8 @@ bool Font::Pack(int w, int h, int& x, int& y) {
         // Rows keep their place, so the glyphs already placed keep their texels.
         _atlasHeight *= 2;
         _atlas.resize(size_t(_atlasWidth) * size_t(_atlasHeight), 0);
+        _atlasRebuiltVersion = ++_atlasVersion;
+        _addedRows.clear();
         for (auto& [index, glyph] : _glyphs) {
             glyph.uvMin.y *= 0.5f;
             glyph.uvMax.y *= 0.5f;
@@ -173,6 +189,7 @@ const Font::Glyph& Font::GlyphAt(unsigned index) {
             glyph.uvMax = Vec2(float(x + w) / float(_atlasWidth), float(y + h) / float(_atlasHeight));
             glyph.visible = true;
             ++_atlasVersion;
+            _addedRows.push_back({y, y + h});
         } else if (w > 0 && h > 0 && !_atlasFullReported) {
             _atlasFullReported = true;
             Log::Warning("Font " + resourcePath() + ": the glyph atlas is full; further new characters are not drawn");

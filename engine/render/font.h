@@ -71,6 +71,12 @@ public:
     int atlasHeight() const { return _atlasHeight; }
     const std::vector<uint8_t>& atlasPixels() const { return _atlas; }
     uint64_t atlasVersion() const { return _atlasVersion; }
+    // The rows [first, end) that hold every glyph added since the atlas was at version; false
+    // when the whole atlas changed since then (first use, or it grew).
+    struct RowRange {
+        int first = 0, end = 0;
+    };
+    bool ChangedRowsSince(uint64_t version, RowRange& rows) const;
 
     // The font of texts that name none.
     static constexpr const char* kDefaultPath = "fonts/default";
@@ -105,6 +111,8 @@ private:
     int _atlasWidth = 1024, _atlasHeight = 1024;
     int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
     uint64_t _atlasVersion = 0;
+    uint64_t _atlasRebuiltVersion = 0;  // when every texel last changed: made or grown
+    std::vector<RowRange> _addedRows;   // rows of each glyph added since, one per version
     bool _atlasFullReported = false;
 };
 

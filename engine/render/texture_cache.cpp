@@ -64,10 +64,18 @@ unsigned TextureCache::GetFont(const Font& font) {
     FontTexture& entry = _fonts[&font];
     if (entry.texture && entry.version == font.atlasVersion()) return entry.texture;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (entry.texture && entry.width == font.atlasWidth() && entry.height == font.atlasHeight()) {
-        _gl.BindTexture(entry.texture);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, font.atlasWidth(), font.atlasHeight(), GL_RED, GL_UNSIGNED_BYTE,
-                        font.atlasPixels().data());
+    Font::RowRange rows;
+    if (entry.texture && entry.width == font.atlasWidth() && entry.height == font.atlasHeight() &&
+        font.ChangedRowsSince(entry.version, rows)) {
+        // New glyphs go on the atlas's last shelves: only their rows go up, not the whole atlas.
+        const size_t first = size_t(rows.first) * size_t(font.atlasWidth());
+        const size_t bytes = size_t(rows.end - rows.first) * size_t(font.atlasWidth());
+        if (bytes > 0) {
+            _gl.BindTexture(entry.texture);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.first, font.atlasWidth(), rows.end - rows.first, GL_RED,
+                            GL_UNSIGNED_BYTE, font.atlasPixels().data() + first);
+            _gl.CountUpload(bytes);
+        }
     } else {
         if (!entry.texture) glGenTextures(1, &entry.texture);
         _gl.BindTexture(entry.texture);
@@ -79,8 +87,8 @@ unsigned TextureCache::GetFont(const Font& font) {
                      font.atlasPixels().data());
         entry.width = font.atlasWidth();
         entry.height = font.atlasHeight();
+        _gl.CountUpload(font.atlasPixels().size());
     }
-    _gl.CountUpload(font.atlasPixels().size());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     entry.version = font.atlasVersion();
     return entry.texture;

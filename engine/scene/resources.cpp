@@ -9,6 +9,7 @@
 
 #include "engine/data/json_field_reader.h"
 #include "engine/data/json_text.h"
+#include "engine/scene/prepared_template.h"
 #include "engine/scene/type_registry.h"
 
 namespace engine {
@@ -122,6 +123,11 @@ Asset& Resources::LoadAsset(std::string_view resourcePath) {
     }
     _loading.pop_back();
     return *_assets.emplace(std::string(resourcePath), std::move(asset)).first->second;
+}
+
+TemplateCache& Resources::templates() {
+    if (!_templates) _templates = std::make_unique<TemplateCache>(*this);
+    return *_templates;
 }
 
 std::string Resources::ReadText(std::string_view relativeFile, const std::string& referrer,

@@ -16,6 +16,8 @@ namespace engine {
 
 // Authored content under one folder, by resource path without extension ("configs/segments").
 // Parsed documents and loaded assets are cached and owned here for the whole run.
+class TemplateCache;
+
 class Resources {
 public:
     explicit Resources(std::filesystem::path contentRoot);
@@ -54,6 +56,8 @@ public:
     // throws LoadError naming referrer and pointer when the name leaves the folder.
     std::string ReadText(std::string_view relativeFile, const std::string& referrer = {},
                          const std::string& pointer = {}) const;
+    // Templates prepared for instancing, kept for the run like the documents they come from.
+    TemplateCache& templates();
 
 private:
     std::filesystem::path _root;
@@ -61,6 +65,7 @@ private:
     std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>> _documents;
     std::map<std::string, std::unique_ptr<Asset>, std::less<>> _assets;
     std::vector<std::string> _loading;  // assets being loaded, to report cycles
+    std::unique_ptr<TemplateCache> _templates;
 };
 
 }  // namespace engine

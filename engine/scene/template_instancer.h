@@ -3,13 +3,17 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace engine {
 
 class Scene;
 class Node;
 class Component;
+struct PreparedComponent;
+struct PreparedFields;
+struct PreparedNode;
+struct PreparedOverride;
+struct PreparedProperties;
+struct PreparedTemplate;
 
 // Builds node trees from template documents. A node of a document reads:
 //   { "name": "Tip", "active": true, "layer": "CableTip", "tag": "", "position": [0, 0, 0],
@@ -19,7 +23,9 @@ class Component;
 //   { "template": "prefabs/cable_medium", "name": "CableA", "position": [1, 0, 0],
 //     "overrides": { "TipEnd": { "active": false, "components": { "CableTipView": { "speed": 2 } } } } }
 // Node and component references in fields are paths relative to the component's node and are
-// resolved once the whole tree exists.
+// resolved once the whole tree exists. A template is read and checked once (TemplateCache);
+// its components' fields are read from the JSON on its first instance and from the tape that
+// leaves on every later one.
 class TemplateInstancer {
 public:
     // Limits of one instance, nested templates included: far beyond any board, short of the
@@ -33,31 +39,25 @@ public:
     Node& Instantiate(std::string_view templatePath, Node& parent, std::vector<Component*>& created);
 
 private:
+    // A component's fields to resolve node references in, once the whole tree exists.
     struct FieldSource {
         Component* component;
-        const nlohmann::json* fields;
-        std::string file;
-        std::string pointer;
+        PreparedFields* fields;
+        const std::string* file;
+        bool taped;  // this instance set them from the tape
     };
 
-    Node& BuildTemplate(std::string_view templatePath, Node& parent, const std::string& referrer);
-    Node& BuildNode(const nlohmann::json& j, const std::string& file, const std::string& pointer, Node& parent,
-                    const std::string& defaultName);
-    void ApplyProperties(Node& node, const nlohmann::json& j, const std::string& file, const std::string& pointer);
-    void AddComponents(Node& node, const nlohmann::json& list, const std::string& file, const std::string& pointer);
-    void AddChildren(Node& node, const nlohmann::json& list, const std::string& file, const std::string& pointer);
-    void ApplyOverrides(Node& root, const nlohmann::json& overrides, const std::string& file, const std::string& pointer);
-    void ReadFields(Component& component, const nlohmann::json& fields, const std::string& file,
-                    const std::string& pointer);
+    Node& BuildNode(PreparedNode& prepared, const PreparedTemplate& in, Node& parent, const std::string& defaultName);
+    void ApplyProperties(Node& node, const PreparedProperties& properties);
+    void AddComponent(Node& node, PreparedComponent& prepared, const std::string& file);
+    void ApplyOverride(Node& root, PreparedOverride& override, const std::string& file);
+    void ReadFields(Component& component, PreparedFields& fields, const std::string& file);
     void ResolveReferences();
 
     Scene& _scene;
     std::vector<Component*>* _created = nullptr;
     Node* _outermost = nullptr;
     std::vector<FieldSource> _sources;
-    std::vector<std::string> _templateStack;
-    int _depth = 0;
-    int _nodes = 0;
 };
 
 }  // namespace engine

@@ -37,6 +37,12 @@ std::unique_ptr<Component> TypeRegistry::CreateComponent(std::string_view name) 
     return it == map.end() ? nullptr : it->second();
 }
 
+const TypeRegistry::ComponentFactory* TypeRegistry::ComponentFactoryOf(std::string_view name) {
+    auto& map = Instance().components;
+    auto it = map.find(name);
+    return it == map.end() ? nullptr : &it->second;
+}
+
 std::unique_ptr<Asset> TypeRegistry::CreateAsset(std::string_view name) {
     auto& map = Instance().assets;
     auto it = map.find(name);

@@ -21,6 +21,8 @@ public:
     static bool AddAsset(std::string name, std::type_index type, AssetFactory factory);
 
     static std::unique_ptr<Component> CreateComponent(std::string_view name);  // nullptr if unknown
+    // The factory of a component type, kept for the run; nullptr if unknown.
+    static const ComponentFactory* ComponentFactoryOf(std::string_view name);
     static std::unique_ptr<Asset> CreateAsset(std::string_view name);          // nullptr if unknown
     static std::string NameOf(std::type_index type);                           // "" if unknown
     static std::vector<std::string> ComponentNames();

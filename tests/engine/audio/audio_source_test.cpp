@@ -19,6 +19,7 @@ using engine::AudioBus;
 using engine::AudioClip;
 using engine::AudioSource;
 using engine::AudioSystem;
+using engine::Synthesiser;
 
 // Sets an environment variable for one test; the old value comes back after.
 class ScopedEnv {
@@ -227,6 +228,37 @@ TEST(AudioSystem, DropsASoundWhenEveryChannelIsBusyAndForgetsReusedChannels) {
     EXPECT_TRUE(audio.IsPlaying(again));
     audio.Close();
     EXPECT_FALSE(audio.IsPlaying(again));
+}
+
+// A clip loaded while no device was open is rendered only when first played: its voice takes
+// its channel at once, in silence, at the volume asked for, and the clip starts there once its
+// samples are ready, without the frame that played it waiting for the synthesiser.
+TEST(AudioSystem, AClipStillRenderingHoldsItsChannelAndStartsWhenReady) {
+    TestScene scene;
+    const AudioClip& theme = scene.resources().Load<AudioClip>("audio/theme");
+    EXPECT_FALSE(theme.rendered()) << "nothing plays it yet";
+    EXPECT_FLOAT_EQ(theme.lengthSeconds(), 19.2f);
+    EXPECT_FALSE(theme.rendered()) << "its length is in its recipe";
+
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    AudioSystem audio;
+    if (!audio.Open()) GTEST_SKIP() << "SDL has no dummy audio driver here";
+    const AudioSystem::Voice voice = audio.Play(theme, AudioBus::Music, 0.5f, true);
+    ASSERT_TRUE(voice);
+    EXPECT_TRUE(audio.IsWaiting(voice));
+    EXPECT_NEAR(audio.AppliedVolume(voice), 0.5f, 1.0f / 128.0f);
+    EXPECT_EQ(theme.samples().size(), size_t(19.2f * Synthesiser::kSampleRate + 0.5f));
+    EXPECT_TRUE(audio.IsPlaying(voice));
+    EXPECT_FALSE(audio.IsWaiting(voice)) << "started once rendered";
+    EXPECT_NEAR(audio.AppliedVolume(voice), 0.5f, 1.0f / 128.0f);
+
+    // Loaded while a device is open, a clip renders ahead on the synthesis thread, to the
+    // samples it renders to anywhere.
+    engine::Resources fresh(ContentFolder());
+    const AudioClip& success = fresh.Load<AudioClip>("audio/stage_success");
+    EXPECT_EQ(success.samples(), Synthesiser::Render(success.recipe));
+    audio.Stop(voice);
+    EXPECT_FALSE(audio.IsPlaying(voice));
 }
 
 TEST(AudioSource, IsAuthoredFromATemplate) {

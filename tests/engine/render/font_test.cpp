@@ -78,6 +78,48 @@ std::vector<PlacedGlyph> Line(Font& font, const std::u8string& text) {
     return font.Layout(std::string(text.begin(), text.end()), {0, 0}, TextStyle{}).glyphs;
 }
 
+// What a renderer sends again after new glyphs: the rows they went into, and only those.
+TEST(Font, GlyphsAddedSinceAVersionLieInTheRowsReportedAndAGrownAtlasChangesWhole) {
+    FontFolder f;
+    Font& font = f.Load("sans.ttf");
+    Font::RowRange rows;
+    EXPECT_TRUE(font.ChangedRowsSince(font.atlasVersion(), rows));
+    EXPECT_EQ(rows.end, rows.first) << "nothing added since now";
+    EXPECT_FALSE(font.ChangedRowsSince(0, rows)) << "before the atlas was made";
+
+    font.Layout("Hello", {0, 0}, TextStyle{});
+    const uint64_t seen = font.atlasVersion();
+    const std::vector<uint8_t> before = font.atlasPixels();
+    const TextLayout added = font.Layout("Жёлтый Wörld", {0, 0}, TextStyle{});
+    ASSERT_GT(font.atlasVersion(), seen);
+    ASSERT_TRUE(font.ChangedRowsSince(seen, rows));
+    ASSERT_LT(rows.first, rows.end);
+    EXPECT_LT(rows.end - rows.first, font.atlasHeight() / 4);
+    for (const PlacedGlyph& g : added.glyphs) {
+        if (std::u32string_view(U"Helo").find(g.codepoint) != std::u32string_view::npos) continue;  // placed before
+        EXPECT_GE(g.uvMin.y * float(font.atlasHeight()), float(rows.first) - 0.5f) << uint32_t(g.codepoint);
+        EXPECT_LE(g.uvMax.y * float(font.atlasHeight()), float(rows.end) + 0.5f) << uint32_t(g.codepoint);
+    }
+    const size_t width = size_t(font.atlasWidth());
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + ptrdiff_t(size_t(rows.first) * width), font.atlasPixels().begin()))
+        << "rows above the reported ones are as they were";
+    EXPECT_TRUE(std::equal(before.begin() + ptrdiff_t(size_t(rows.end) * width), before.end(),
+                           font.atlasPixels().begin() + ptrdiff_t(size_t(rows.end) * width)))
+        << "and so are the rows below";
+
+    // Enough new letters to fill the atlas: it grows, and every texel counts as changed.
+    const int height = font.atlasHeight();
+    std::string many;
+    for (char32_t c = 0x100; c < 0x52F && font.atlasHeight() == height; ++c) {
+        if (!font.HasGlyph(c)) continue;
+        many.clear();
+        if (c < 0x800) many += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+        font.Layout(many, {0, 0}, TextStyle{});
+    }
+    ASSERT_GT(font.atlasHeight(), height);
+    EXPECT_FALSE(font.ChangedRowsSince(seen, rows));
+}
+
 TEST(Font, LinesAreShapedSoJoiningAndReorderingScriptsLayOutAsWritten) {
     FontFolder f;
     for (const char* name : {"NotoSansArabic-Regular.ttf", "NotoSansDevanagari-Regular.ttf", "NotoSansThai-Regular.ttf"}) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include <SDL.h>
@@ -61,6 +62,46 @@ TEST(UiRendererGl, DrawsPanelsButtonsAndTextOverTheFrame) {
     }
     EXPECT_GT(blue, 200) << "the label's letters";
 
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A text that brings new letters sends the atlas rows they went into, not the whole atlas,
+// and draws as a pipeline that sends the whole atlas at once would.
+TEST(UiRendererGl, NewLettersSendOnlyTheirRowsOfTheGlyphAtlas) {
+    constexpr int kWidth = 270, kHeight = 480;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string error;
+    auto window = Window::Open("ui test", kWidth, kHeight, error);
+    ASSERT_TRUE(window) << error;
+    testing::PinGraphicsDriver();
+
+    TestScene scene;
+    Screen::Set(kWidth, kHeight);
+    Node& root = scene.scene().CreateNode("Canvas");
+    root.AddComponent<Canvas>();
+    auto& label = Widget(scene.scene(), root, "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0}).AddComponent<Label>();
+    label.text = "Hello";
+    label.fontSize = 90;
+    label.color = {1, 1, 1, 1};
+
+    auto pipeline = std::make_unique<RenderPipeline>(wirecity::testing::ContentFolder());
+    scene.Step();
+    pipeline->Render(scene.scene(), kWidth, kHeight);
+    const size_t atlasBytes = label.font->atlasPixels().size();
+    EXPECT_GE(pipeline->stats().uploadedBytes, int64_t(atlasBytes)) << "the first frame sends the atlas";
+
+    label.text = "Hello Жёлтый Wörld";
+    scene.Step();
+    pipeline->Render(scene.scene(), kWidth, kHeight);
+    const int64_t sent = pipeline->stats().uploadedBytes;
+    EXPECT_GT(sent, 0);
+    EXPECT_LT(sent, int64_t(atlasBytes / 4));
+    const std::vector<uint8_t> pixels = pipeline->ReadPixels(kWidth, kHeight);
+    pipeline.reset();
+
+    RenderPipeline fresh(wirecity::testing::ContentFolder());
+    fresh.Render(scene.scene(), kWidth, kHeight);
+    EXPECT_EQ(fresh.ReadPixels(kWidth, kHeight), pixels);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
