@@ -1,4 +1,5 @@
-// The cost of raising an event against a plain loop over std::function and Boost.Signals2.
+// The cost of raising an event against a plain loop over std::function and Boost.Signals2, and
+// of a crowd of listeners leaving an event in the order they came and in the reverse.
 #include <functional>
 #include <vector>
 
@@ -50,8 +51,30 @@ void RaiseBoostSignals2(benchmark::State& state) {
     benchmark::DoNotOptimize(listeners.front().total);
 }
 
+// Subscribes every listener, then takes them off again, first to last or last to first.
+void Teardown(benchmark::State& state, bool reversed) {
+    const int handlers = static_cast<int>(state.range(0));
+    std::vector<Listener> listeners(handlers);
+    for (auto _ : state) {
+        wirecity::Event<int> event;
+        for (auto& l : listeners) event.Subscribe<&Listener::OnValue>(&l);
+        if (reversed) {
+            for (auto it = listeners.rbegin(); it != listeners.rend(); ++it) event.Unsubscribe<&Listener::OnValue>(&*it);
+        } else {
+            for (auto& l : listeners) event.Unsubscribe<&Listener::OnValue>(&l);
+        }
+        benchmark::DoNotOptimize(event.handlerCount());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void TeardownInOrder(benchmark::State& state) { Teardown(state, false); }
+void TeardownReversed(benchmark::State& state) { Teardown(state, true); }
+
 }  // namespace
 
+BENCHMARK(TeardownInOrder)->Name("Teardown/InOrder")->Arg(100)->Arg(1000)->Arg(10000)->Complexity();
+BENCHMARK(TeardownReversed)->Name("Teardown/Reversed")->Arg(100)->Arg(1000)->Arg(10000)->Complexity();
 BENCHMARK(RaiseEvent)->Name("Raise/Event")->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(RaiseStdFunctionLoop)->Name("Raise/StdFunctionLoop")->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(RaiseBoostSignals2)->Name("Raise/BoostSignals2")->Arg(1)->Arg(10)->Arg(100);

@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
+#include "engine/physics/broadphase.h"
 #include "engine/physics/bullet_bridge.h"
 #include "engine/physics/collider.h"
 #if !WIRECITY_STOCK_PHYSICS
@@ -158,7 +159,7 @@ struct PhysicsWorld::Bullet {
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
     btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    Broadphase broadphase;
     std::unique_ptr<btConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     PairFilter filter;
@@ -181,8 +182,8 @@ struct PhysicsWorld::Bullet {
         dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
         dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
         world->getPairCache()->setOverlapFilterCallback(&filter);
-        // New proxies pair up in the next step's tree-against-tree pass; pairing each one as it is
-        // added walks a tree that a long row of bodies (a stage's segments) grows into a chain.
+        // New proxies pair up in the next step's tree-against-tree pass, which lets the
+        // broadphase put a whole board's worth into its tree together.
         broadphase.m_deferedcollide = true;
         world->setGravity(ToBt(owner._gravity));
         // The rope solver's chains and limits hold exactly in each pass, so its passes are for
