@@ -344,7 +344,7 @@ def main():
             "children": [tubes] + pole_and_backing(parts),
         }
         content_json.dump(template, os.path.join(ROOT, "prefabs", "neon_signs", sign_id + ".json"))
-        content_json.dump({"type": "NeonConfig", "id": sign_id, "collectionSprite": "",
+        content_json.dump({"type": "NeonConfig", "id": sign_id, "collectionSprite": "ui/neons/%s.png" % sign_id,
                            "view": "prefabs/neon_signs/" + sign_id}, os.path.join(ROOT, "neons", sign_id + ".json"))
         neons.append("neons/" + sign_id)
     config_path = os.path.join(ROOT, "configs", "neons.json")

@@ -13,6 +13,10 @@ constexpr float kMinAttack = 0.002f;   // shorter attacks click
 constexpr float kMinRelease = 0.005f;
 constexpr float kEndFade = 0.003f;     // every one-shot clip ends on silence
 constexpr float kMaxSeconds = 60.0f;
+// Rendering costs every voice's every note, sample by sample, when the clip loads: the caps
+// keep a recipe from stalling the load (the theme sounds for about 230 s in all).
+constexpr size_t kMaxVoices = 32;
+constexpr float kMaxSoundingSeconds = 480.0f;
 
 struct PlayedNote {
     float midi;
@@ -222,6 +226,7 @@ float Synthesiser::Frequency(float midi) { return 440.0f * std::exp2((midi - 69.
 
 std::optional<Synthesiser::Fault> Synthesiser::Check(const SynthRecipe& recipe) {
     if (recipe.voices.empty()) return Fault{"/voices", "at least one voice"};
+    if (recipe.voices.size() > kMaxVoices) return Fault{"/voices", "at most " + std::to_string(kMaxVoices) + " voices"};
     if (!(recipe.peak > 0.0f && recipe.peak <= 1.0f)) return Fault{"/peak", "a peak level above 0 and at most 1"};
     if (!(recipe.length >= 0.0f && recipe.length <= kMaxSeconds)) return Fault{"/length", "0 to 60 seconds"};
     if (recipe.seamless && recipe.length <= 0.0f) return Fault{"/length", "the length of a seamless clip, above 0"};
@@ -257,6 +262,15 @@ std::optional<Synthesiser::Fault> Synthesiser::Check(const SynthRecipe& recipe) 
         }
     }
     if (NaturalLength(recipe) > kMaxSeconds) return Fault{"/voices", "sounds that end within 60 seconds"};
+    double sounding = 0.0;
+    for (const SynthVoice& voice : recipe.voices) {
+        const double oscillators = voice.detune != 0.0f ? 2.0 : 1.0;
+        for (const PlayedNote& n : NotesOf(voice)) sounding += oscillators * (n.held + ReleaseOf(voice));
+    }
+    if (sounding > kMaxSoundingSeconds) {
+        return Fault{"/voices", "notes that sound for at most " + std::to_string(int(kMaxSoundingSeconds)) +
+                                    " seconds in all, not " + std::to_string(int(sounding))};
+    }
     return std::nullopt;
 }
 

@@ -63,7 +63,11 @@ std::filesystem::path Resources::FileOf(std::string_view resourcePath) const {
 }
 
 std::string Resources::DisplayName(std::string_view resourcePath) const {
-    return (_displayRoot / (std::string(resourcePath) + ".json")).string();
+    return DisplayFile(std::string(resourcePath) + ".json");
+}
+
+std::string Resources::DisplayFile(std::string_view relativeFile) const {
+    return (_displayRoot / relativeFile).string();
 }
 
 bool Resources::Exists(std::string_view resourcePath) const {
@@ -133,10 +137,9 @@ std::string Resources::ReadText(std::string_view relativeFile, const std::string
         throw LoadError(referrer.empty() ? shown : referrer, pointer,
                         "a file inside the content folder, not \"" + shown + "\"");
     }
-    const std::filesystem::path file = _root / shown;
-    const std::optional<std::string> text = ReadFile(file, file.string());
+    const std::optional<std::string> text = ReadFile(_root / shown, DisplayFile(shown));
     if (!text) {
-        if (referrer.empty()) throw LoadError(file.string(), "", "an existing, readable file");
+        if (referrer.empty()) throw LoadError(DisplayFile(shown), "", "an existing, readable file");
         throw LoadError(referrer, pointer, "an existing, readable file, not \"" + shown + "\"");
     }
     return *text;

@@ -29,6 +29,8 @@ public:
     std::filesystem::path FileOf(std::string_view resourcePath) const;
     // The file's name for messages, relative to the working folder where possible.
     std::string DisplayName(std::string_view resourcePath) const;
+    // The same for a file below the content folder by its own name ("translations/table.csv").
+    std::string DisplayFile(std::string_view relativeFile) const;
     bool Exists(std::string_view resourcePath) const;
     // Whether a path named by content stays inside the content folder: relative, without "..",
     // and of names the file system can hold.

@@ -16,7 +16,7 @@ constexpr int AddSaturating(int value, int delta) {
 }
 
 // The player's saved state: integer and text values under text keys.
-// Every write is durable when the call returns.
+// Every write outside a group of writes is durable when the call returns.
 class KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;
@@ -28,6 +28,23 @@ public:
     virtual bool HasKey(std::string_view key) const = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
+
+    // Writes made while a group is open reach the store together when the outermost group
+    // closes, so a crash between them never keeps half of one change (gold spent, skin not
+    // owned). Reads inside see the group's own writes.
+    virtual void BeginWriteGroup() {}
+    virtual void EndWriteGroup() {}
+
+    class WriteGroup {
+    public:
+        explicit WriteGroup(KeyValueStore& store) : _store(store) { _store.BeginWriteGroup(); }
+        ~WriteGroup() { _store.EndWriteGroup(); }
+        WriteGroup(const WriteGroup&) = delete;
+        WriteGroup& operator=(const WriteGroup&) = delete;
+
+    private:
+        KeyValueStore& _store;
+    };
 
     // A key holding the other kind reads as the default.
     int GetInt(std::string_view key, int defaultValue = 0) const { return FindInt(key).value_or(defaultValue); }

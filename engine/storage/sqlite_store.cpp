@@ -387,4 +387,24 @@ void SqliteStore::DeleteAll() {
     Write(_deleteAll, SQLITE_OK, "delete every key", std::nullopt);
 }
 
+void SqliteStore::BeginWriteGroup() {
+    if (_groupDepth++ > 0) return;
+    // Immediate: the write lock is taken now, so the commit cannot meet another writer's.
+    if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        _inTransaction = true;
+    } else {
+        Log::Error("profile store: cannot begin a group of writes in " + _file.string() + ": " + sqlite3_errmsg(_db) +
+                   "; writing them one by one");
+    }
+}
+
+void SqliteStore::EndWriteGroup() {
+    if (_groupDepth == 0 || --_groupDepth > 0 || !_inTransaction) return;
+    _inTransaction = false;
+    if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Error("profile store: cannot save a group of writes in " + _file.string() + ": " + sqlite3_errmsg(_db));
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
 }  // namespace engine

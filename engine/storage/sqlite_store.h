@@ -14,7 +14,8 @@ struct sqlite3_stmt;
 namespace engine {
 
 // The player's store on disk: the table prefs in profile.db of a profile folder.
-// Each write is a transaction of its own, synced to disk before the call returns.
+// Each write is a transaction of its own, synced to disk before the call returns, unless it is
+// one of a group of writes, which is synced when the group ends.
 // A read or write that fails later (disk full, file taken away) is logged as an error;
 // the read then finds nothing and the write is lost.
 class SqliteStore final : public KeyValueStore {
@@ -50,6 +51,10 @@ public:
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
+    // One transaction from the outermost begin to its end; a group that cannot begin leaves
+    // each write its own, as outside a group.
+    void BeginWriteGroup() override;
+    void EndWriteGroup() override;
 
 private:
     struct Readiness;
@@ -68,6 +73,8 @@ private:
     sqlite3_stmt* _setString = nullptr;
     sqlite3_stmt* _deleteKey = nullptr;
     sqlite3_stmt* _deleteAll = nullptr;
+    int _groupDepth = 0;
+    bool _inTransaction = false;
 };
 
 }  // namespace engine

@@ -87,6 +87,8 @@ void GiftController::OnOpenGiftRequested() { GiftOfGoldOpened.Raise(GetGoldAmoun
 void GiftController::OnGiftClaimRequested() { GiftOfGoldForAdRequested.Raise(GetGoldAmountInCurrentGift()); }
 
 void GiftController::OnGiftOfGoldAdWatched() {
+    // The gold and the gift taken are saved together, so no crash hands the same gift out twice.
+    const engine::KeyValueStore::WriteGroup saved(*_store);
     GiftOfGoldClaimed.Raise(GetGoldAmountInCurrentGift());
     ProgressToNextGift();
 }
@@ -97,6 +99,7 @@ void GiftController::OnGiftMissRequested() {
 }
 
 void GiftController::ProgressToNextGift() {
+    const engine::KeyValueStore::WriteGroup saved(*_store);
     if (_openedGiftsAmount < INT32_MAX) ++_openedGiftsAmount;
     _lastClaimedStageId = _currentStageId;
     _store->SetInt(kOpenedKey, _openedGiftsAmount);

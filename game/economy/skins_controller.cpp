@@ -127,6 +127,8 @@ void SkinsController::UnlockNext(Kind& kind) {
         engine::Log::Warning("SkinsController: every skin of this kind is owned already; nothing to buy");
         return;
     }
+    // The gold paid and the skin owned are saved together or not at all.
+    const engine::KeyValueStore::WriteGroup saved(*_store);
     RequestPayment.Raise(PriceOf(kind), kind.type);
     ++kind.unlockedAmount;
     _store->SetInt(kind.unlockedKey, kind.unlockedAmount);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/app/script.h"
 #include "engine/core/log.h"
@@ -212,7 +213,7 @@ void Autoplay::OnSegmentFinished(SegmentView*, int) {
 void Autoplay::OnSegmentsSpawned(const std::vector<SegmentView*>&) { OnSegmentFinished(nullptr, -1); }
 
 void Autoplay::OnStageSpawnRequested(int stageId, StageConfig* stageConfig) {
-    _stageName = "stage " + std::to_string(stageId + 1) +
+    _stageName = "stage " + std::to_string(int64_t{stageId} + 1) +
                  (stageConfig && !stageConfig->resourcePath().empty() ? " (" + stageConfig->resourcePath() + ")" : "");
     if (_play) _startTimer = kStartDelay;
 }

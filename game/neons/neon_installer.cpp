@@ -1,5 +1,6 @@
 #include "game/neons/neon_installer.h"
 
+#include <filesystem>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -59,6 +60,13 @@ void NeonInstaller::ValidateSign(const NeonConfig& sign, engine::Resources& reso
     if (sign.id.empty()) throw engine::LoadError(signFile, "/id", "the sign's name");
     if (sign.view.empty() || !resources.Exists(sign.view.path)) {
         throw engine::LoadError(signFile, "/view", "a sign template" + (sign.view.empty() ? std::string() : ", not " + sign.view.path));
+    }
+    if (!sign.collectionSprite.empty()) {
+        std::error_code error;
+        if (!engine::Resources::IsInside(sign.collectionSprite) ||
+            !std::filesystem::is_regular_file(resources.root() / sign.collectionSprite, error)) {
+            throw engine::LoadError(signFile, "/collectionSprite", "a picture in the content folder, not " + sign.collectionSprite);
+        }
     }
     const std::string viewFile = resources.DisplayName(sign.view.path);
     engine::Scene scene("ValidateNeon", resources);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/data/load_error.h"
+#include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
 
 namespace wirecity {
@@ -45,7 +47,34 @@ std::vector<engine::Vec3> RoundedPath(const NeonStroke& stroke, engine::Vec2 off
     return out;
 }
 
+// A sign is a few words of glass: far beyond these, building its mesh would take the memory
+// and time of the whole game.
+constexpr int kMaxPart = 63;
+constexpr size_t kMaxPoints = 4096;
+constexpr int kMaxSides = 32;
+
 }  // namespace
+
+void NeonTubes::Awake() {
+    const std::string file = authoredFile().empty() ? node().Path() : authoredFile();
+    const std::string at = authoredPointer() + "/fields";
+    size_t points = 0;
+    for (size_t i = 0; i < strokes.size(); ++i) {
+        if (strokes[i].part > kMaxPart) {
+            throw engine::LoadError(file, at + "/strokes/" + std::to_string(i) + "/part",
+                                    "a part from 0 to " + std::to_string(kMaxPart));
+        }
+        points += strokes[i].points.size();
+    }
+    if (points > kMaxPoints) {
+        throw engine::LoadError(file, at + "/strokes",
+                                "at most " + std::to_string(kMaxPoints) + " points in all, not " + std::to_string(points));
+    }
+    if (sides < 3 || sides > kMaxSides) {
+        throw engine::LoadError(file, at + "/sides", "3 to " + std::to_string(kMaxSides) + " sides");
+    }
+    Rebuild();
+}
 
 size_t NeonTubes::partCount() const {
     size_t count = 0;

@@ -40,7 +40,7 @@ public:
         v("offset", offset);
     }
 
-    void Awake() override { Rebuild(); }
+    void Awake() override;
     const engine::Mesh* DrawMesh() override { return _mesh.vertices.empty() ? nullptr : &_mesh; }
     std::string_view DefaultShader() const override { return "neon_tube"; }
 

@@ -13,7 +13,9 @@ namespace wirecity {
 class NeonConfig final : public engine::Asset {
 public:
     std::string id;
-    std::string collectionSprite;  // the sign's picture in collections; the sign itself never reads it
+    // The sign's picture in collections (ui/neons/<id>.png, drawn from the sign by
+    // scripts/render_neon_pictures); the sign itself never reads it.
+    std::string collectionSprite;
     engine::TemplateRef view;
 
     void Reflect(engine::FieldVisitor& v) override {

@@ -24,6 +24,12 @@ float InverseLerp(float a, float b, float value) { return a == b ? 0.0f : (value
 
 float Approach(float from, float to, float t) { return std::lerp(from, to, std::min(t, 1.0f)); }
 
+// A node field left unset, named by the template and field that should have set it.
+[[noreturn]] void MissingNode(const engine::Component& who, const std::string& field) {
+    const std::string file = who.authoredFile().empty() ? who.node().Path() : who.authoredFile();
+    throw engine::LoadError(file, who.authoredPointer() + "/fields/" + field, "a node (at " + who.node().Path() + ")");
+}
+
 PoweredObstaclesConfig& RequireConfig(engine::Container& container, const engine::Component& who) {
     auto* config = container.Resolve<PoweredObstaclesConfig>();
     if (!config) throw engine::LoadError(who.node().Path(), "", "a PoweredObstaclesConfig installed in the scene");
@@ -34,7 +40,7 @@ PoweredObstaclesConfig& RequireConfig(engine::Container& container, const engine
 void PoweredObstacleMoving::Inject(engine::Container& container) { _config = &RequireConfig(container, *this); }
 
 void PoweredObstacleMoving::Awake() {
-    if (!movingTransform) throw engine::LoadError(node().Path(), "/PoweredObstacleMoving/movingTransform", "a node");
+    if (!movingTransform) MissingNode(*this, "movingTransform");
     const float x0 = movingTransform->localPosition().x;
     const float u = std::clamp(InverseLerp(0.0f, moveDistance, x0 - _startingDistance), 0.0f, 1.0f);
     _startingMoveTimer = u * kPi - 1.0f;
@@ -74,9 +80,7 @@ void PoweredObstacleMoving::ResetObject() {
 void PoweredObstacleRotating::Inject(engine::Container& container) { _config = &RequireConfig(container, *this); }
 
 void PoweredObstacleRotating::Awake() {
-    if (!rotatingTransform) {
-        throw engine::LoadError(node().Path(), "/PoweredObstacleRotating/rotatingTransform", "a node");
-    }
+    if (!rotatingTransform) MissingNode(*this, "rotatingTransform");
     _startingRotation = rotatingTransform->localRotation();
     _poweringConnector = GetComponentInChildren<PoweredObstacleConnector>(true);
     if (_poweringConnector) {

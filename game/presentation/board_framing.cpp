@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/render/text_mesh.h"
 #include "engine/scene/node.h"
@@ -34,30 +35,91 @@ struct AxisFit {
     float Clamp(float preferred, float distance) const {
         return std::clamp(preferred, highest - hi * distance, lowest - lo * distance);
     }
+    float Centre(float distance) const { return 0.5f * ((highest - hi * distance) + (lowest - lo * distance)); }
 };
+
+struct AxisFits {
+    AxisFit x, y;
+    engine::Vec3 right, up, forward;
+};
+
+// Both axes' fits of the points, measured from the preferred eye; none when the margins leave no view.
+std::optional<AxisFits> FitAxes(std::span<const engine::Vec3> points, const engine::Quat& rotation, float fovYDegrees,
+                                float aspect, const ViewMargins& margins, const engine::Vec3& preferredEye) {
+    AxisFits f;
+    f.right = rotation * engine::Vec3(1.0f, 0.0f, 0.0f);
+    f.up = rotation * engine::Vec3(0.0f, 1.0f, 0.0f);
+    f.forward = rotation * engine::Vec3(0.0f, 0.0f, 1.0f);
+    const float tanV = std::tan(glm::radians(fovYDegrees) * 0.5f);
+    const float tanH = tanV * aspect;
+    // Viewport fraction v maps to the slope (2v - 1) tan.
+    f.x = AxisFit{.lo = (2.0f * margins.left - 1.0f) * tanH, .hi = (1.0f - 2.0f * margins.right) * tanH};
+    f.y = AxisFit{.lo = (2.0f * margins.bottom - 1.0f) * tanV, .hi = (1.0f - 2.0f * margins.top) * tanV};
+    if (f.x.hi <= f.x.lo || f.y.hi <= f.y.lo) return std::nullopt;
+    for (const engine::Vec3& p : points) {
+        const engine::Vec3 d = p - preferredEye;
+        f.x.Add(glm::dot(d, f.right), glm::dot(d, f.forward));
+        f.y.Add(glm::dot(d, f.up), glm::dot(d, f.forward));
+    }
+    return f;
+}
 
 }  // namespace
 
 engine::Vec3 FitEyeToPoints(std::span<const engine::Vec3> points, const engine::Quat& rotation, float fovYDegrees,
                             float aspect, const ViewMargins& margins, const engine::Vec3& preferredEye) {
     if (points.empty()) return preferredEye;
-    const engine::Vec3 right = rotation * engine::Vec3(1.0f, 0.0f, 0.0f);
-    const engine::Vec3 up = rotation * engine::Vec3(0.0f, 1.0f, 0.0f);
-    const engine::Vec3 forward = rotation * engine::Vec3(0.0f, 0.0f, 1.0f);
-    const float tanV = std::tan(glm::radians(fovYDegrees) * 0.5f);
-    const float tanH = tanV * aspect;
-    // Viewport fraction v maps to the slope (2v - 1) tan.
-    AxisFit x{.lo = (2.0f * margins.left - 1.0f) * tanH, .hi = (1.0f - 2.0f * margins.right) * tanH};
-    AxisFit y{.lo = (2.0f * margins.bottom - 1.0f) * tanV, .hi = (1.0f - 2.0f * margins.top) * tanV};
-    if (x.hi <= x.lo || y.hi <= y.lo) return preferredEye;
+    const std::optional<AxisFits> f = FitAxes(points, rotation, fovYDegrees, aspect, margins, preferredEye);
+    if (!f) return preferredEye;
     // Measured from the preferred eye, so the preferred distance is 0.
-    for (const engine::Vec3& p : points) {
-        const engine::Vec3 d = p - preferredEye;
-        x.Add(glm::dot(d, right), glm::dot(d, forward));
-        y.Add(glm::dot(d, up), glm::dot(d, forward));
+    const float distance = std::max({0.0f, f->x.LeastDistance(), f->y.LeastDistance()});
+    return preferredEye + f->right * f->x.Clamp(0.0f, distance) + f->up * f->y.Clamp(0.0f, distance) -
+           f->forward * distance;
+}
+
+CentredEye CentreEyeOnPoints(std::span<const engine::Vec3> points, const engine::Quat& rotation, float fovYDegrees,
+                             float aspect, const ViewMargins& margins, const engine::Vec3& preferredEye) {
+    if (points.empty()) return {preferredEye, 0.0f};
+    const std::optional<AxisFits> f = FitAxes(points, rotation, fovYDegrees, aspect, margins, preferredEye);
+    if (!f) return {preferredEye, std::numeric_limits<float>::infinity()};
+    const float least = std::max(f->x.LeastDistance(), f->y.LeastDistance());
+    const float distance = std::max(0.0f, least);
+    return {preferredEye + f->right * f->x.Centre(distance) + f->up * f->y.Centre(distance) - f->forward * distance,
+            least};
+}
+
+std::vector<ViewMargins> FreeViewAreas(std::span<const ViewRect> covered, float minSize) {
+    std::vector<float> ys{0.0f, 1.0f};
+    for (const ViewRect& r : covered) {
+        ys.push_back(std::clamp(r.min.y, 0.0f, 1.0f));
+        ys.push_back(std::clamp(r.max.y, 0.0f, 1.0f));
     }
-    const float distance = std::max({0.0f, x.LeastDistance(), y.LeastDistance()});
-    return preferredEye + right * x.Clamp(0.0f, distance) + up * y.Clamp(0.0f, distance) - forward * distance;
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    std::vector<ViewMargins> areas;
+    std::vector<std::pair<float, float>> blocked;
+    for (size_t i = 0; i < ys.size(); ++i) {
+        for (size_t j = i + 1; j < ys.size(); ++j) {
+            const float bottom = ys[i], top = ys[j];
+            if (top - bottom < minSize) continue;
+            // The widest runs of the band [bottom, top] between the rectangles that reach into it.
+            blocked.clear();
+            for (const ViewRect& r : covered) {
+                if (r.min.y < top && r.max.y > bottom && r.max.x > r.min.x) blocked.emplace_back(r.min.x, r.max.x);
+            }
+            std::sort(blocked.begin(), blocked.end());
+            float from = 0.0f;
+            auto run = [&](float to) {
+                if (to - from >= minSize) areas.push_back({from, 1.0f - to, bottom, 1.0f - top});
+            };
+            for (const auto& [left, right] : blocked) {
+                if (left > from) run(std::min(left, 1.0f));
+                from = std::max(from, right);
+            }
+            run(1.0f);
+        }
+    }
+    return areas;
 }
 
 std::vector<engine::Vec3> BoardFramingPoints(const SegmentView& segment, float padding) {

@@ -36,6 +36,9 @@ public:
     float maxYaw = 2.0f;
     float boardPadding = 0.45f;  // metres around each socket, tip, box and source
     ViewMargins boardMargins{0.04f, 0.04f, 0.11f, 0.21f};
+    float neonPadding = 0.6f;     // metres around the sign's glass that stay in view
+    float neonMargin = 0.03f;     // of the view, between the sign and the interface, room for the sway
+    float neonLeastSize = 0.15f;  // the narrowest free part of the view, as a fraction, the sign is put in
 
     void Reflect(engine::FieldVisitor& v) override {
         ReflectFraming(v, "mainMenu", mainMenu);
@@ -52,6 +55,9 @@ public:
         v("boardMarginRight", boardMargins.right);
         v("boardMarginBottom", boardMargins.bottom);
         v("boardMarginTop", boardMargins.top);
+        v("neonPadding", neonPadding);
+        v("neonMargin", neonMargin);
+        v("neonLeastSize", neonLeastSize);
     }
 
 private:

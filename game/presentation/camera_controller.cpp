@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/app/screen.h"
 #include "engine/data/load_error.h"
@@ -12,12 +13,17 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/type_registry.h"
 #include "engine/storage/key_value_store.h"
+#include "engine/ui/canvas.h"
 #include "game/cities/cities_controller.h"
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"
+#include "game/neons/neon_controller.h"
+#include "game/neons/neon_tubes.h"
+#include "game/neons/neon_view.h"
 #include "game/presentation/board_framing.h"
 #include "game/presentation/floor_controller.h"
+#include "game/presentation/interface_cover.h"
 
 namespace wirecity {
 
@@ -46,6 +52,8 @@ float CameraController::FitFieldOfView(float fov, float aspect) {
     const float halfTan = std::tan(glm::radians(fov) * 0.5f) * kReferenceAspect / aspect;
     return glm::degrees(2.0f * std::atan(halfTan));
 }
+
+void CameraController::Reflect(engine::FieldVisitor& v) { v("neonController", neonController); }
 
 void CameraController::Inject(engine::Container& container) {
     _floorConfig = container.Resolve<FloorConfig>();
@@ -119,7 +127,71 @@ void CameraController::ChangeCameraSettingsToMainMenu() {
 }
 
 void CameraController::ChangeCameraSettingsToNeon() {
-    if (_config) ChooseFraming(_config->neon, engine::Vec3(0.0f), "Neon", false);
+    if (!_config) return;
+    ChooseFraming(_config->neon, engine::Vec3(0.0f), "Neon", false);
+    _neonCover.clear();
+    _neonAspect = 0.0f;
+    FitNeonEye();
+    _targetPosition = _neonEye;
+}
+
+// The sign's glass, padded, placed in the free part of the screen that shows it largest, with room
+// at the sides for the sway. With no sign, or no room left by the interface, the authored framing stands.
+void CameraController::FitNeonEye() {
+    if (!_canvas) {
+        for (engine::Component* c : scene().components()) {
+            if ((_canvas = dynamic_cast<engine::Canvas*>(c))) break;
+        }
+    }
+    std::vector<ViewRect> cover = _canvas ? InterfaceCover(*_canvas) : std::vector<ViewRect>{};
+    const float aspect = _camera ? _camera->aspect() : 0.0f;
+    engine::Bounds glass;
+    if (NeonView* sign = neonController ? neonController->spawnedNeon() : nullptr) {
+        for (NeonTubes* tubes : sign->node().GetComponentsInChildren<NeonTubes>()) {
+            const engine::Bounds b = tubes->mesh().bounds();
+            if (!b.empty) glass.Encapsulate(b.Transformed(tubes->node().localToWorld()));
+        }
+    }
+    const bool sameGlass = glass.empty == _neonGlass.empty && glass.min == _neonGlass.min && glass.max == _neonGlass.max;
+    if (_neonAspect == aspect && sameGlass && cover == _neonCover) return;
+    _neonCover = std::move(cover);
+    _neonAspect = aspect;
+    _neonGlass = glass;
+    _neonEye = _config->neon.position;
+    if (glass.empty || !_camera) return;
+    const engine::Vec3 pad(_config->neonPadding);
+    std::vector<engine::Vec3> corners;
+    for (int corner = 0; corner < 8; ++corner) {
+        corners.push_back({corner & 1 ? glass.max.x + pad.x : glass.min.x - pad.x,
+                           corner & 2 ? glass.max.y + pad.y : glass.min.y - pad.y,
+                           corner & 4 ? glass.max.z : glass.min.z});
+    }
+    const engine::Quat rotation = engine::QuatFromEulerDegrees(_config->neon.rotation);
+    const engine::Vec3 forward = rotation * engine::Vec3(0.0f, 0.0f, 1.0f);
+    const float fov = FitFieldOfView(_config->neon.fov, aspect);
+    const float tanH = std::tan(glm::radians(fov) * 0.5f) * aspect;
+    // The sway moves the eye sideways and turns it; at the sign's depth what is left over shifts
+    // the sign across the view, more the farther the eye stands. Fitted twice: the second time
+    // with the shift the first fit's depth gives.
+    float sway = 0.0f;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::optional<CentredEye> best;
+        for (ViewMargins area : FreeViewAreas(_neonCover, _config->neonLeastSize)) {
+            area.left += _config->neonMargin + sway;
+            area.right += _config->neonMargin + sway;
+            area.bottom += _config->neonMargin;
+            area.top += _config->neonMargin;
+            const CentredEye fit = CentreEyeOnPoints(corners, rotation, fov, aspect, area, _config->neon.position);
+            if (!best || fit.distance < best->distance) best = fit;
+        }
+        if (!best) return;
+        _neonEye = best->eye;
+        const float depth = glm::dot(glass.center() - _neonEye, forward);
+        if (depth <= 0.0f || tanH <= 0.0f) return;
+        const float slope = std::abs(_config->neonDisplayPositionChange / depth -
+                                     std::tan(glm::radians(_config->neonDisplayRotationChange)));
+        sway = slope / (2.0f * tanH);
+    }
 }
 
 void CameraController::TeleportCameraToTarget() {
@@ -198,7 +270,7 @@ void CameraController::CalculateNeonAnimation(float dt) {
     _neonAnimationTimer += dt;
     if (_neonAnimationTimer < 0.0f) return;
     const float s = std::sin(_neonAnimationTimer * _config->neonDisplayAnimationSpeed);
-    _targetPosition = _config->neon.position + engine::Vec3(-1.0f, 0.0f, 0.0f) * _config->neonDisplayPositionChange * s;
+    _targetPosition = _neonEye + engine::Vec3(-1.0f, 0.0f, 0.0f) * _config->neonDisplayPositionChange * s;
     _targetRotation = engine::QuatFromEulerDegrees(_config->neon.rotation +
                                                    engine::Vec3(0.0f, 1.0f, 0.0f) * _config->neonDisplayRotationChange * s);
 }
@@ -207,6 +279,17 @@ void CameraController::LateUpdate(float dt) {
     if (!_config || !_cameraTransform) return;
     // Refitted every frame, so a window that changes shape keeps the whole board in view.
     if (_fitToBoard) _targetPosition = FittedPosition();
+    // Refitted as the interface over the sign or the window's shape change; the sway starts from it.
+    if (_useNeonAnimation && !_neonDisplayScheduled) {
+        const engine::Vec3 before = _neonEye;
+        FitNeonEye();
+        if (_neonAnimationTimer < 0.0f) _targetPosition += _neonEye - before;
+    } else if (_showingSign && !_neonDisplayScheduled) {
+        // The next stage's menu stands before its sign, still and fitted to the menu's free space.
+        FitNeonEye();
+        _targetPosition = _neonEye;
+        _targetRotation = _framingRotation;
+    }
     if (_useGameplayRotations) CalculateGameplayRotation();
     if (_useNeonAnimation || _neonDisplayScheduled) CalculateNeonAnimation(dt);
 

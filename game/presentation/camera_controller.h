@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/mesh.h"
 #include "engine/scene/component.h"
 #include "game/flow/events/event.h"
 #include "game/flow/stage_config.h"
@@ -9,6 +10,7 @@
 
 namespace engine {
 class Camera;
+class Canvas;
 class KeyValueStore;
 }
 
@@ -16,6 +18,7 @@ namespace wirecity {
 
 class DistrictConfig;
 class FloorConfig;
+class NeonController;
 class SegmentView;
 
 // Drives the gameplay camera towards the framing the game is in: the segment being played
@@ -24,10 +27,16 @@ class SegmentView;
 // its target at its own speed; the first segment of a stage is reached at once. The segment and
 // main-menu framings are refitted every frame to the window's shape so the board stays wholly in
 // view; a freshly built stage shows its first board in the menu unless the sign is on screen.
+// The neon framing fits the stage's sign into the largest part of the screen the interface
+// leaves free, as large as it fits there though never nearer than authored.
 class CameraController final : public engine::Component {
 public:
     // "MainMenu", "Segment" or "Neon", whenever a framing becomes the target.
     static inline Event<const char*> FramingChosen{"CameraController.FramingChosen"};
+
+    NeonController* neonController = nullptr;  // whose sign the neon framing shows
+
+    void Reflect(engine::FieldVisitor& v) override;
 
     void Inject(engine::Container& container) override;
     void Awake() override;
@@ -49,6 +58,8 @@ public:
     // The vertical field of view that shows on a screen of aspect what fov shows on the upright
     // reference screen: narrower screens widen it so nothing at the sides is cut.
     static float FitFieldOfView(float fov, float aspect);
+    // Where the neon framing stands before its sway: the sign fitted into the free screen.
+    const engine::Vec3& neonEye() const { return _neonEye; }
 
 private:
     void OnStageSpawned(int stageId, StageConfig* config);
@@ -61,6 +72,7 @@ private:
     void OnCityHidden(DistrictConfig* district);
     void ChooseFraming(const CameraFraming& framing, const engine::Vec3& origin, const char* name, bool fitToBoard);
     engine::Vec3 FittedPosition() const;
+    void FitNeonEye();
     void CalculateGameplayRotation();
     void CalculateNeonAnimation(float dt);
     bool IsNeonCameraDebug() const;
@@ -89,6 +101,12 @@ private:
     engine::Quat _framingRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool _fitToBoard = false;
     bool _showingSign = false;
+    // The neon framing's eye, and what it was fitted to, so it is refitted only when those change.
+    engine::Vec3 _neonEye{0.0f};
+    std::vector<ViewRect> _neonCover;
+    float _neonAspect = 0.0f;
+    engine::Bounds _neonGlass;
+    engine::Canvas* _canvas = nullptr;
 };
 
 }  // namespace wirecity

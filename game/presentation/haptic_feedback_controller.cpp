@@ -10,6 +10,7 @@
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"
 #include "game/input/input_controller.h"
+#include "game/neons/neon_sign_flat_animation_controller.h"
 #include "game/obstacles/laser_obstacles_controller.h"
 #include "game/platform/publisher_sdk.h"
 #include "game/ui/haptics_buttons.h"
@@ -35,6 +36,7 @@ void HapticFeedbackController::Awake() {
     AttachementPoint::Attached.Subscribe<&HapticFeedbackController::OnAttached>(this);
     AttachementPoint::Detached.Subscribe<&HapticFeedbackController::OnDetached>(this);
     InputController::CablePickedUp.Subscribe<&HapticFeedbackController::OnCablePickedUp>(this);
+    NeonSignFlatAnimationController::AnimationProgressed.Subscribe<&HapticFeedbackController::OnNeonAnimationProgressed>(this);
     LaserObstaclesController::CuttingInProgress.Subscribe<&HapticFeedbackController::OnCuttingInProgress>(this);
     HapticFeedbackButton::RequestHapticFeedback.Subscribe<&HapticFeedbackController::OnRequestHapticFeedback>(this);
     ToggleHapticsButton::HapticsToggled.Subscribe<&HapticFeedbackController::OnHapticsToggled>(this);
@@ -52,6 +54,7 @@ void HapticFeedbackController::OnDestroy() {
     AttachementPoint::Attached.Unsubscribe<&HapticFeedbackController::OnAttached>(this);
     AttachementPoint::Detached.Unsubscribe<&HapticFeedbackController::OnDetached>(this);
     InputController::CablePickedUp.Unsubscribe<&HapticFeedbackController::OnCablePickedUp>(this);
+    NeonSignFlatAnimationController::AnimationProgressed.Unsubscribe<&HapticFeedbackController::OnNeonAnimationProgressed>(this);
     LaserObstaclesController::CuttingInProgress.Unsubscribe<&HapticFeedbackController::OnCuttingInProgress>(this);
     HapticFeedbackButton::RequestHapticFeedback.Unsubscribe<&HapticFeedbackController::OnRequestHapticFeedback>(this);
     ToggleHapticsButton::HapticsToggled.Unsubscribe<&HapticFeedbackController::OnHapticsToggled>(this);
@@ -125,6 +128,11 @@ void HapticFeedbackController::OnDetached(AttachementPoint*) {
 
 void HapticFeedbackController::OnCablePickedUp(CableTipView*) {
     if (_config) TriggerHaptics(_config->cableGrabbed, false);
+}
+
+// The city's signs run their light too; only the stage's sign taps.
+void HapticFeedbackController::OnNeonAnimationProgressed() {
+    if (_config && !_showingCity) TriggerHaptics(_config->neonAnimation, false);
 }
 
 void HapticFeedbackController::OnRequestHapticFeedback() {

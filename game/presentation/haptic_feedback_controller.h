@@ -67,7 +67,6 @@ public:
 
 // Vibrates on game events through the device's haptics. Unforced patterns keep a minimum
 // interval so frequent events do not buzz on; important ones force their way through.
-// The neon sign's flat animation reaches it once its owner raises it: neonAnimation is authored already.
 class HapticFeedbackController final : public engine::Component {
 public:
     void Inject(engine::Container& container) override;
@@ -85,6 +84,7 @@ private:
     void OnAttached(AttachementPoint* point);
     void OnDetached(AttachementPoint* point);
     void OnCablePickedUp(CableTipView* tip);
+    void OnNeonAnimationProgressed();
     void OnRequestHapticFeedback();
     void OnHapticsToggled(bool value);
     void OnPauseGameAudioRequested(bool pause);

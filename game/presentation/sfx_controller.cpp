@@ -12,6 +12,7 @@
 #include "game/economy/skins_controller.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"
+#include "game/neons/neon_finished_particle_system.h"
 #include "game/obstacles/laser_obstacles_controller.h"
 #include "game/platform/publisher_sdk.h"
 #include "game/ui/audio_buttons.h"
@@ -50,6 +51,7 @@ void SFXController::Awake() {
     SkinsController::SkinChanged.Subscribe<&SFXController::OnSkinChanged>(this);
     SFXEnabledToggle::SfxToggled.Subscribe<&SFXController::OnSfxToggled>(this);
     LaserObstaclesController::CuttingInProgress.Subscribe<&SFXController::OnCuttingInProgress>(this);
+    NeonFinishedParticleSystem::Fired.Subscribe<&SFXController::OnNeonParticlesFired>(this);
     if (_sdk) _sdk->PauseGameAudioRequested.Subscribe<&SFXController::OnPauseGameAudioRequested>(this);
 }
 
@@ -67,6 +69,7 @@ void SFXController::OnDestroy() {
     SkinsController::SkinChanged.Unsubscribe<&SFXController::OnSkinChanged>(this);
     SFXEnabledToggle::SfxToggled.Unsubscribe<&SFXController::OnSfxToggled>(this);
     LaserObstaclesController::CuttingInProgress.Unsubscribe<&SFXController::OnCuttingInProgress>(this);
+    NeonFinishedParticleSystem::Fired.Unsubscribe<&SFXController::OnNeonParticlesFired>(this);
     if (_sdk) _sdk->PauseGameAudioRequested.Unsubscribe<&SFXController::OnPauseGameAudioRequested>(this);
 }
 
@@ -144,6 +147,10 @@ void SFXController::OnSkinUnlocked(int, SkinConfig*) {
 
 void SFXController::OnSkinChanged(int, SkinConfig*) {
     if (_config) PlayAtOnce(_config->skinSelected);
+}
+
+void SFXController::OnNeonParticlesFired() {
+    if (_config) PlayLimited(_config->neonParticles);
 }
 
 void SFXController::OnSfxToggled() {

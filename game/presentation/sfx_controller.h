@@ -98,6 +98,7 @@ private:
     void OnStageFinished(int stageId, bool success);
     void OnSkinUnlocked(int skinId, SkinConfig* skin);
     void OnSkinChanged(int skinId, SkinConfig* skin);
+    void OnNeonParticlesFired();
     void OnSfxToggled();
     void OnCuttingInProgress(bool isBeingCut);
     void OnPauseGameAudioRequested(bool pause);

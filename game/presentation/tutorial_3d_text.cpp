@@ -20,11 +20,13 @@ void Tutorial3DText::Awake() {
     _parentSegment = GetComponentInParent<SegmentView>();
     StagesController::StageStarted.Subscribe<&Tutorial3DText::OnStageStarted>(this);
     SegmentsController::SegmentStarted.Subscribe<&Tutorial3DText::OnSegmentStarted>(this);
+    StagesController::StageFinished.Subscribe<&Tutorial3DText::OnStageFinished>(this);
 }
 
 void Tutorial3DText::OnDestroy() {
     StagesController::StageStarted.Unsubscribe<&Tutorial3DText::OnStageStarted>(this);
     SegmentsController::SegmentStarted.Unsubscribe<&Tutorial3DText::OnSegmentStarted>(this);
+    StagesController::StageFinished.Unsubscribe<&Tutorial3DText::OnStageFinished>(this);
 }
 
 void Tutorial3DText::Start() { _gameObjectCached->SetActive(false); }
@@ -36,6 +38,12 @@ void Tutorial3DText::OnStageStarted(int stageId) {
 
 void Tutorial3DText::OnSegmentStarted(SegmentView* segment, int) {
     if (segment && segment == _parentSegment) _gameObjectCached->SetActive(true);
+}
+
+// A won board has nothing left to teach; its text would only show around the result card.
+// After a loss the board stays in play, and so does its text.
+void Tutorial3DText::OnStageFinished(int, bool success) {
+    if (success) _gameObjectCached->SetActive(false);
 }
 
 }  // namespace wirecity

@@ -25,8 +25,8 @@ public:
     }
 };
 
-// A tutorial text inside a segment: hidden until its segment becomes current, and gone in the
-// stages past the tutorial.
+// A tutorial text inside a segment: hidden until its segment becomes current and again once the
+// stage is won, and gone in the stages past the tutorial.
 class Tutorial3DText final : public engine::Component {
 public:
     void Inject(engine::Container& container) override;
@@ -37,6 +37,7 @@ public:
 private:
     void OnStageStarted(int stageId);
     void OnSegmentStarted(SegmentView* segment, int segmentId);
+    void OnStageFinished(int stageId, bool success);
 
     SegmentView* _parentSegment = nullptr;
     engine::Node* _gameObjectCached = nullptr;

@@ -78,7 +78,7 @@ void AnalyticsController::FireCustomEvent(std::string_view eventName, const Anal
 }
 
 void AnalyticsController::OnStageSpawned(int stageId, StageConfig*) {
-    _currentStageId = stageId + 1;
+    _currentStageId = engine::AddSaturating(stageId, 1);
     _currentSegmentId = 1;
 }
 

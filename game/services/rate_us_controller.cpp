@@ -1,5 +1,7 @@
 #include "game/services/rate_us_controller.h"
 
+#include <cstdint>
+
 #include "engine/scene/container.h"
 #include "engine/scene/type_registry.h"
 #include "game/flow/stages_controller.h"
@@ -18,7 +20,7 @@ void RateUsController::OnDestroy() {
 }
 
 void RateUsController::OnStageFinished(int stageId, bool success) {
-    if (success && stageId != 0 && (stageId + 1) % 5 == 0) _sdk->ShowRateUsPopup();
+    if (success && stageId != 0 && (int64_t{stageId} + 1) % 5 == 0) _sdk->ShowRateUsPopup();
 }
 
 }  // namespace wirecity

@@ -65,23 +65,24 @@ const std::vector<std::string>& TranslationConfig::GetSupportedLanguages() {
     return _supportedLanguages;
 }
 
-std::optional<std::string> TranslationConfig::FirstFault() const {
+std::optional<TranslationTableFault> TranslationConfig::FirstFault() const {
     const auto lines = Lines(_tableText);
-    if (lines.empty()) return "the table is empty";
+    if (lines.empty()) return TranslationTableFault{1, "the table is empty"};
     const auto header = engine::Split(lines[0], ';');
     bool hasEnglish = false;
     for (size_t i = 1; i < header.size(); ++i) hasEnglish = hasEnglish || header[i] == "en-us";
-    if (!hasEnglish) return "line 1: the header has no \"en-us\" column";
+    if (!hasEnglish) return TranslationTableFault{1, "the header has no \"en-us\" column"};
     std::set<std::string, std::less<>> keys;
     for (size_t i = 1; i < lines.size(); ++i) {
-        const std::string where = "line " + std::to_string(i + 1);
-        if (lines[i].empty()) return where + ": an empty line";
+        if (lines[i].empty()) return TranslationTableFault{i + 1, "an empty line"};
         const auto fields = engine::Split(lines[i], ';');
         if (fields.size() < header.size()) {
-            return where + ": " + std::to_string(fields.size()) + " fields where the header has " +
-                   std::to_string(header.size());
+            return TranslationTableFault{i + 1, std::to_string(fields.size()) + " fields where the header has " +
+                                                    std::to_string(header.size())};
         }
-        if (!keys.insert(fields[0]).second) return where + ": the key \"" + fields[0] + "\" is repeated";
+        if (!keys.insert(fields[0]).second) {
+            return TranslationTableFault{i + 1, "the key \"" + fields[0] + "\" is repeated"};
+        }
     }
     return std::nullopt;
 }
@@ -89,10 +90,13 @@ std::optional<std::string> TranslationConfig::FirstFault() const {
 void TranslationInstaller::InstallBindings(engine::Container& container) {
     if (!translationConfig) return;
     auto& resources = scene().resources();
-    const std::string file = translationConfig->translationCSV;
-    translationConfig->SetTableText(resources.ReadText(file));
+    const std::string& file = translationConfig->translationCSV;
+    const std::string& config = translationConfig->resourcePath();
+    translationConfig->SetTableText(
+        resources.ReadText(file, config.empty() ? std::string() : resources.DisplayName(config), "/translationCSV"));
     if (auto fault = translationConfig->FirstFault()) {
-        throw engine::LoadError(resources.root().string() + "/" + file, "", "a sound translation table (" + *fault + ")");
+        throw engine::LoadError(resources.DisplayFile(file), "line " + std::to_string(fault->line),
+                                "a sound translation table (" + fault->reason + ")");
     }
     container.Register(*translationConfig);
 }

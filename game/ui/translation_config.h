@@ -24,6 +24,14 @@ struct DeviceLanguageCode {
 
 using LanguageData = std::map<std::string, std::string, std::less<>>;
 
+// Where the table breaks its format: the line (from 1) and what is wrong there.
+struct TranslationTableFault {
+    size_t line = 1;
+    std::string reason;
+
+    std::string Text() const { return "line " + std::to_string(line) + ": " + reason; }
+};
+
 // The translation table: one column per language, one line per key, fields split by ";".
 class TranslationConfig final : public engine::Asset {
 public:
@@ -41,8 +49,8 @@ public:
     const LanguageData& GetLanguageData(std::string_view languageKey);
     const std::vector<std::string>& GetSupportedLanguages();
 
-    // A line of the table that breaks its format, with its number, or nothing when it is sound.
-    std::optional<std::string> FirstFault() const;
+    // The first line of the table that breaks its format, or nothing when it is sound.
+    std::optional<TranslationTableFault> FirstFault() const;
 
 private:
     void BuildDatabase();

@@ -2,7 +2,7 @@
 # Runs each content generator into a temporary copy of the repository's scripts and content and
 # compares what it writes with the committed files, so a generator never silently drifts from
 # what is committed. Usage: generators_reproduce.sh SOURCE_DIR [GAME]; with the built game the
-# skins screen's pictures, which it renders, are compared too.
+# skins screen's pictures and the signs' collection pictures, which it renders, are compared too.
 set -eu
 source_dir=$1
 game=${2:-}
@@ -74,6 +74,12 @@ if [ -n "$game" ]; then
   python3 "$work/scripts/render_skin_icons" "$game" >/dev/null
   if ! diff -r "$source_dir/content/ui/skins" "$work/content/ui/skins"; then
     echo "scripts/render_skin_icons does not reproduce content/ui/skins"
+    status=1
+  fi
+  # The signs' collection pictures, drawn from the signs fully lit.
+  python3 "$work/scripts/render_neon_pictures" "$game" >/dev/null
+  if ! diff -r "$source_dir/content/ui/neons" "$work/content/ui/neons"; then
+    echo "scripts/render_neon_pictures does not reproduce content/ui/neons"
     status=1
   fi
 fi

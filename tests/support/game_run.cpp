@@ -1,6 +1,7 @@
 #include "tests/support/game_run.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,25 +36,44 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 }  // namespace
 
 GameRun RunGame(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+    return RunGame(arguments, GameRunOptions{environment, {}, std::nullopt, 0});
+}
+
+GameRun RunGame(const std::vector<std::string>& arguments, const GameRunOptions& options) {
     GameRun run;
     std::vector<std::string> argv = {std::string(WIRECITY_BINARY_DIR) + "/wirecity"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> envp = Environment(environment);
+    std::vector<std::string> envp = Environment(options.environment);
     std::vector<char*> argvPointers = Pointers(argv);
     std::vector<char*> envpPointers = Pointers(envp);
+    const std::string folder = options.workingFolder.string();
 
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return run;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // The duplicates lose close-on-exec; the pipe's own ends close in the child at exec.
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argvPointers.data(), envpPointers.data());
-    posix_spawn_file_actions_destroy(&actions);
+    pid_t pid = -1;
+    if (!options.user) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        // The duplicates lose close-on-exec; the pipe's own ends close in the child at exec.
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+        if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+        if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argvPointers.data(), envpPointers.data()) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    } else {
+        // Spawning cannot change the user: fork, and between fork and exec make only calls that
+        // are safe there, on what was made beforehand.
+        pid = fork();
+        if (pid == 0) {
+            if (dup2(fds[1], STDOUT_FILENO) < 0 || dup2(fds[1], STDERR_FILENO) < 0) _exit(126);
+            if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
+            if (setgroups(0, nullptr) != 0 || setgid(options.group) != 0 || setuid(*options.user) != 0) _exit(126);
+            execve(argvPointers[0], argvPointers.data(), envpPointers.data());
+            _exit(127);
+        }
+    }
     close(fds[1]);
-    if (spawned != 0) {
+    if (pid < 0) {
         close(fds[0]);
         run.output = "cannot start " + argv[0];
         return run;

@@ -176,6 +176,32 @@ TEST(AudioClip, BadRecipesStopTheLoadNamingFileAndPointer) {
     }
 }
 
+TEST(AudioClip, RecipesTooCostlyToRenderAreRefusedBeforeRendering) {
+    const auto voices = [](int count, const char* voice) {
+        std::string list;
+        for (int i = 0; i < count; ++i) list.append(i ? "," : "").append(voice);
+        return R"({"type":"AudioClip","voices":[)" + list + "]}";
+    };
+    const std::string cases[] = {
+        voices(33, R"({"steps":["C4"]})"),
+        voices(9, R"({"notes":[{"pitch":"C4","start":0,"length":59}]})"),
+        voices(5, R"({"detune":10,"notes":[{"pitch":"C4","start":0,"length":59}]})"),
+    };
+    TempFolder content;
+    std::filesystem::create_directories(content.path / "audio");
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string name = std::string("audio/costly").append(std::to_string(i));
+        std::ofstream(content.path / (name + ".json")) << cases[i];
+        engine::Resources resources(content.path);
+        try {
+            resources.Load<AudioClip>(name);
+            ADD_FAILURE() << "loaded case " << i;
+        } catch (const engine::LoadError& e) {
+            EXPECT_EQ(e.pointer, "/voices") << e.what();
+        }
+    }
+}
+
 TEST(AudioClip, WavHoldsTheSamplesAsSixteenBitMono) {
     engine::Resources resources(ContentFolder());
     const AudioClip& clip = resources.Load<AudioClip>("audio/tap_positive");

@@ -290,5 +290,25 @@ TEST(SqliteStore, PicksAFreeNameForADamagedFile) {
     }
 }
 
+TEST(SqliteStore, AGroupOfWritesReachesTheFileWhenItsOutermostGroupEnds) {
+    TempFolder folder;
+    const auto file = folder.path / "profile.db";
+    const auto store = OpenStore(folder.path);
+    const auto saved = [&] { return Rows(file, "SELECT key, value FROM prefs ORDER BY key"); };
+    {
+        const KeyValueStore::WriteGroup outer(*store);
+        store->SetInt("Gold", 900);
+        {
+            const KeyValueStore::WriteGroup inner(*store);
+            store->SetInt("UnlockedCableSkins", 2);
+        }
+        EXPECT_EQ(store->FindInt("UnlockedCableSkins"), 2) << "the group reads its own writes";
+        EXPECT_EQ(saved(), (std::vector<std::vector<std::string>>{})) << "an inner group's end commits nothing";
+    }
+    EXPECT_EQ(saved(), (std::vector<std::vector<std::string>>{{"Gold", "900"}, {"UnlockedCableSkins", "2"}}));
+    store->SetInt("Gold", 800);
+    EXPECT_EQ(saved().front(), (std::vector<std::string>{"Gold", "800"})) << "a write outside a group is its own";
+}
+
 }  // namespace
 }  // namespace engine::storage_tests

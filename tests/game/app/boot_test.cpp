@@ -1,11 +1,13 @@
 // Runs the built game as a player would start it, headless, and reads what it leaves behind.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -23,6 +25,7 @@ namespace {
 using ::testing::HasSubstr;
 using testing::ReadBytes;
 using testing::GameRun;
+using testing::GameRunOptions;
 using testing::RunGame;
 using testing::TempFolder;
 
@@ -207,6 +210,95 @@ TEST_F(Boot, HelpAndVersionAnswerAndExit) {
     const GameRun version = RunGame({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_THAT(version.output, HasSubstr(WIRECITY_VERSION));
+}
+
+TEST_F(Boot, TranslationTableFaultsNameTheFileAsTheContentFolderIsNamed) {
+    struct Case {
+        std::string file;
+        std::string text;
+        std::string reason;  // after the content folder's name
+    };
+    const Case cases[] = {
+        {"translations/table.csv", "caption;en-us\nA;a\n\nB;b\n",
+         "/translations/table.csv: line 3: a sound translation table (an empty line)"},
+        {"translations/table.csv", "",
+         "/translations/table.csv: line 1: a sound translation table (the table is empty)"},
+        {"configs/translation.json", R"({"type": "TranslationConfig", "translationCSV": "translations/none.csv"})",
+         "/configs/translation.json: /translationCSV: an existing, readable file, not \"translations/none.csv\""},
+        {"configs/translation.json", R"({"type": "TranslationConfig", "translationCSV": "/etc/passwd"})",
+         "/configs/translation.json: /translationCSV: a file inside the content folder, not \"/etc/passwd\""},
+    };
+    for (const Case& c : cases) {
+        const std::string content = ContentWith(_folder, c.file, c.text).filename().string();
+        // Named from the working folder, as a player starting the game beside its content sees it.
+        const GameRun run = RunGame(Arguments({"--content", content}), GameRunOptions{{}, _folder, std::nullopt, 0});
+        EXPECT_EQ(run.status, 2) << c.reason << "\n" << run.output;
+        EXPECT_THAT(run.output, HasSubstr("Content does not load: " + content + c.reason)) << run.output;
+        EXPECT_THAT(run.output, ::testing::Not(HasSubstr(_folder.string() + "/" + content))) << run.output;
+    }
+}
+
+// Every file of a folder by name, with its bytes.
+std::map<std::string, std::string> FilesOf(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        files[entry.path().filename().string()] = ReadBytes(entry.path());
+    }
+    return files;
+}
+
+TEST_F(Boot, AProfileThatCannotBeWrittenIsPlayedOnFromWhatItHoldsAndLeftAsItWas) {
+    const std::filesystem::path profile = _folder / "profile";
+    {
+        std::string error;
+        auto store = engine::SqliteStore::Open(profile, error);
+        ASSERT_TRUE(store) << error;
+        store->SetInt("Stage", 3);
+        store->SetInt("Gold", 120);
+    }
+    // Root passes every file mode, so as root the game runs as the unprivileged "nobody".
+    GameRunOptions options;
+    if (geteuid() == 0) {
+        options.user = 65534;
+        options.group = 65534;
+    }
+    const std::filesystem::path out = _folder / "out";
+    std::filesystem::create_directory(out);
+    ASSERT_EQ(chmod(_folder.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(out.c_str(), 0777), 0);
+    for (const auto& entry : std::filesystem::directory_iterator(profile)) ASSERT_EQ(chmod(entry.path().c_str(), 0444), 0);
+    ASSERT_EQ(chmod(profile.c_str(), 0555), 0);
+    const auto before = FilesOf(profile);
+    ASSERT_TRUE(before.count("profile.db"));
+
+    const GameRun run = RunGame({"--headless", "--profile", profile.string(), "--autoplay", "--stages", "2", "--frames",
+                                 "20000", "--trace-events", (out / "t.jsonl").string()},
+                                options);
+    if (options.user && run.status == 126 && run.output.empty()) {
+        GTEST_SKIP() << "running as root and cannot become an unprivileged user, whom file modes would stop";
+    }
+    ASSERT_EQ(chmod(profile.c_str(), 0755), 0);  // so the folder can be removed
+    EXPECT_EQ(run.status, 0) << run.output;
+
+    // Once, in plain words.
+    const std::string notice = "progress of this run is not saved";
+    const size_t at = run.output.find(notice);
+    ASSERT_NE(at, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(notice, at + 1), std::string::npos) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("playing on from the progress saved there"));
+
+    // Stage 3 as saved, then stage 4, which this run holds only in memory.
+    const std::string trace = ReadBytes(out / "t.jsonl");
+    EXPECT_THAT(trace, HasSubstr("\"event\":\"StagesController.RequestStageSpawn\",\"args\":[\"3\","));
+    EXPECT_THAT(trace, HasSubstr("\"event\":\"StagesController.StageFinished\",\"args\":[\"3\",\"true\"]"));
+    EXPECT_THAT(trace, HasSubstr("\"event\":\"StagesController.StageFinished\",\"args\":[\"4\",\"true\"]"));
+
+    EXPECT_EQ(FilesOf(profile), before);
+    std::string error;
+    auto store = engine::SqliteStore::Open(profile, error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->FindInt("Stage"), 3);
+    EXPECT_EQ(store->FindInt("Gold"), 120);
 }
 
 }  // namespace

@@ -62,6 +62,12 @@ TEST(NeonContent, GoodSignsPassAndEachBrokenOneIsNamedByFileAndPointer) {
               {"type": "NeonTubes", "fields": {"strokes": [{"part": 0, "points": [[0, 0], [0, 1]]}]}}]})",
          "prefabs/spatial.json: /components/1/fields/neonColors"},
         {"no signs", "configs/neons", R"({"type": "NeonsConfig", "neons": []})", "configs/neons.json: /neons"},
+        {"a sign whose picture is not there", "neons/flat",
+         R"({"type": "NeonConfig", "id": "flat", "view": "prefabs/flat", "collectionSprite": "ui/neons/flat.png"})",
+         "neons/flat.json: /collectionSprite"},
+        {"a sign whose picture lies outside the content", "neons/spatial",
+         R"({"type": "NeonConfig", "id": "spatial", "view": "prefabs/spatial", "collectionSprite": "../spatial.png"})",
+         "neons/spatial.json: /collectionSprite"},
         {"no camera colours", "configs/floor", R"({"type": "FloorConfig", "floorMaterials": [], "cameraColors": []})",
          "configs/floor.json: /cameraColors"},
     };

@@ -14,6 +14,8 @@
 #include "game/neons/neon_point_light.h"
 #include "game/neons/neon_sign_flat.h"
 #include "game/neons/neon_sign_flat_animation_controller.h"
+#include "game/neons/neon_pole.h"
+#include "game/neons/neon_sign_picture.h"
 #include "game/neons/neon_sign_spatial.h"
 #include "game/neons/neon_tubes.h"
 #include "game/neons/neon_view.h"
@@ -218,6 +220,27 @@ TEST(NeonSignFlat, PartsStartDarkAndFollowTheirLightAmount) {
     EXPECT_FALSE(flat.neonRenderers()[0]->castShadows);
     flat.HideNeon();
     EXPECT_FALSE(flat.neonRenderers()[1]->enabled());
+}
+
+TEST(NeonSignPicture, HoldsEveryPartOfARealSignFullyLitAndStillWithoutItsPole) {
+    for (const char* view : {"prefabs/neon_signs/open", "prefabs/neon_signs/stars"}) {
+        TestScene scene;
+        RegisterConfig(scene);
+        engine::Node& holder = scene.scene().CreateNode("Picture");
+        holder.AddComponent<NeonSignPicture>();
+        engine::Node& root = scene.scene().Instantiate(view, &holder);
+        scene.StepSeconds(5.0f);  // long past a light-up and a few steps of a running light
+        auto& sign = *root.GetComponent<NeonView>();
+        EXPECT_FALSE(root.GetComponentInChildren<NeonPole>(true)->node().activeSelf()) << view;
+        int parts = 0;
+        for (engine::Renderer* renderer : root.GetComponentsInChildren<engine::Renderer>()) {
+            if (!dynamic_cast<NeonTubes*>(renderer)) continue;
+            for (size_t slot = 0; slot < renderer->materials().size(); ++slot, ++parts) {
+                EXPECT_EQ(renderer->DrawnMaterial(slot)->GetFloat("_OverallPower"), 1.0f) << view << " " << slot;
+            }
+        }
+        EXPECT_EQ(size_t(parts), sign.partCount()) << view;
+    }
 }
 
 TEST(NeonSignSpatial, OneMeshShowsEachPartInItsOwnSlot) {

@@ -6,11 +6,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/app/screen.h"
+#include "engine/render/camera.h"
+#include "engine/scene/node.h"
+#include "engine/ui/canvas.h"
+#include "game/flow/continue_button.h"
 #include "game/flow/stages_controller.h"
 #include "game/levels/autoplay.h"
 #include "game/neons/neon_controller.h"
 #include "game/neons/neon_sign_flat.h"
+#include "game/neons/neon_tubes.h"
 #include "game/neons/neon_view.h"
+#include "game/presentation/interface_cover.h"
 #include "tests/support/test_scene.h"
 #include "tests/support/trace_capture.h"
 
@@ -55,6 +62,69 @@ TEST(NeonStage, AWonStageLightsItsSignPartByPartWhileTheCameraGoesToTheMenuThenT
     NeonView* sign = t.scene().root().GetComponentInChildren<NeonController>()->spawnedNeon();
     ASSERT_NE(sign, nullptr);
     EXPECT_TRUE(sign->isLitUp());
+}
+
+TEST(NeonStage, TheCameraShowsTheWholeSignClearOfTheInterfaceThroughItsSwayAndAtTheNextMenu) {
+    const struct {
+        int width, height;
+        bool rewardedReady;  // the gold multiplier's button shows below the card
+    } cases[] = {{540, 960, false}, {540, 960, true}, {444, 960, false}, {960, 540, false}, {1280, 720, true}};
+    for (const auto& c : cases) {
+        engine::Screen::Set(c.width, c.height);
+        TestScene t;
+        t.sdk().rewardedVideoReady = c.rewardedReady;
+        engine::Scene* current = nullptr;
+        Autoplay autoplay(true, std::nullopt, [](int) {}, [&] { return current; });
+        t.scenes().LoadNow("Main");
+        current = &t.scene();
+        auto* camera = t.scene().Find("Main/MainCamera")->GetComponent<engine::Camera>();
+        camera->SetAspect(float(c.width) / float(c.height));
+        for (int i = 0; i < 60 * 20 && autoplay.stagesWon() == 0; ++i) {
+            autoplay.Tick(t.frameTime());
+            t.Step();
+        }
+        ASSERT_EQ(autoplay.stagesWon(), 1);
+        const std::string where = std::to_string(c.width) + "x" + std::to_string(c.height) + (c.rewardedReady ? " rv" : "");
+        // The sign inside the view and clear of every widget drawn over it.
+        auto expectSignShown = [&](const std::string& when) {
+            const auto cover = InterfaceCover(*t.scene().Find("Main/Canvas")->GetComponent<engine::Canvas>());
+            NeonView* sign = t.scene().root().GetComponentInChildren<NeonController>()->spawnedNeon();
+            engine::Bounds glass;
+            for (NeonTubes* tubes : sign->node().GetComponentsInChildren<NeonTubes>()) {
+                glass.Encapsulate(tubes->mesh().bounds().Transformed(tubes->node().localToWorld()));
+            }
+            engine::Vec2 low(1.0f), high(0.0f);
+            for (int corner = 0; corner < 8; ++corner) {
+                const engine::Vec3 p = camera->WorldToViewportPoint({corner & 1 ? glass.max.x : glass.min.x,
+                                                                     corner & 2 ? glass.max.y : glass.min.y,
+                                                                     corner & 4 ? glass.max.z : glass.min.z});
+                low = glm::min(low, engine::Vec2(p));
+                high = glm::max(high, engine::Vec2(p));
+            }
+            const std::string at = where + " " + when;
+            EXPECT_GE(low.x, 0.0f) << at;
+            EXPECT_GE(low.y, 0.0f) << at;
+            EXPECT_LE(high.x, 1.0f) << at;
+            EXPECT_LE(high.y, 1.0f) << at;
+            EXPECT_GT(high.y - low.y, 0.07f) << at << ": the sign is too small to enjoy";
+            for (const ViewRect& r : cover) {
+                const bool apart = high.x <= r.min.x || low.x >= r.max.x || high.y <= r.min.y || low.y >= r.max.y;
+                EXPECT_TRUE(apart) << at << ": the interface at (" << r.min.x << ", " << r.min.y << ")-(" << r.max.x
+                                   << ", " << r.max.y << ") covers the sign at (" << low.x << ", " << low.y << ")-("
+                                   << high.x << ", " << high.y << ")";
+            }
+        };
+        // Once the glide has settled, 6 s after the win, through a whole swing of the sway.
+        t.StepSeconds(6.0f);
+        for (int i = 0; i < 13; ++i) {
+            expectSignShown("won, " + std::to_string(6 + i) + " s on");
+            t.StepSeconds(1.0f);
+        }
+        ContinueButton::RequestNextStage.Raise();
+        t.StepSeconds(6.0f);
+        expectSignShown("at the next stage's menu");
+    }
+    engine::Screen::Set(1080, 1920);
 }
 
 TEST(NeonStage, ALostStageLeavesItsSignDarkAndTheCameraOnTheBoard) {

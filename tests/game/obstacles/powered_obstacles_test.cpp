@@ -1,11 +1,16 @@
 #include <cmath>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "game/colors/electro_color_connector.h"
 #include "game/obstacles/powered_obstacle_connector.h"
 #include "game/obstacles/powered_obstacle_moving.h"
+#include "engine/data/load_error.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/obstacles/powered_obstacles_config.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_scene.h"
 #include "tests/game/obstacles/obstacle_test_support.h"
 
 namespace wirecity {
@@ -142,4 +147,28 @@ TEST(PoweredObstacleMoving, ThePrefabsBladeKnocksAPluggedTipOutOfItsSocketWhileP
 }
 
 }  // namespace
+TEST(PoweredObstacleMoving, AnObstacleWithoutItsMovingNodeNamesItsTemplateAndField) {
+    struct Case {
+        const char* type;
+        const char* field;
+    };
+    const Case cases[] = {{"PoweredObstacleMoving", "movingTransform"}, {"PoweredObstacleRotating", "rotatingTransform"}};
+    for (const Case& c : cases) {
+        ::wirecity::testing::TempFolder content;
+        std::filesystem::create_directories(content.path / "prefabs");
+        std::ofstream(content.path / "prefabs/obstacle.json")
+            << R"({"name": "Obstacle", "components": [{"type": "MeshRenderer"}, {"type": ")" << c.type << R"("}]})";
+        ::wirecity::testing::TestScene t(content.path);
+        PoweredObstaclesConfig config;
+        t.scene().container().Register(config);
+        try {
+            t.Instantiate("prefabs/obstacle");
+            ADD_FAILURE() << c.type << " built";
+        } catch (const engine::LoadError& e) {
+            EXPECT_NE(e.file.find("prefabs/obstacle.json"), std::string::npos) << e.what();
+            EXPECT_EQ(e.pointer, std::string("/components/1/fields/") + c.field) << e.what();
+        }
+    }
+}
+
 }  // namespace wirecity

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/render/camera.h"
@@ -52,6 +53,63 @@ TEST(FitEyeToPoints, SeesEveryPointInsideTheMarginsOnEveryWindowShapeAndKeepsAnE
         }
     }
     EXPECT_EQ(FitEyeToPoints({}, rotation, 60.0f, 1.0f, margins, preferred), preferred);
+}
+
+TEST(FreeViewAreas, HoldTheLargestFreeRectangleAndNoneOverlapsACoveredOne) {
+    const ViewRect card{{0.1f, 0.3f}, {0.9f, 0.7f}};
+    const ViewRect badge{{0.25f, 0.72f}, {0.75f, 0.8f}};
+    const struct {
+        std::vector<ViewRect> covered;
+        bool any;
+        ViewMargins largest;  // as margins: left, right, bottom, top
+    } cases[] = {
+        {{}, true, {0, 0, 0, 0}},
+        {{{{0, 0}, {1, 1}}}, false, {}},
+        {{card}, true, {0, 0, 0, 0.7f}},         // the band below the card, not above it nor a side strip
+        {{card, badge}, true, {0, 0, 0, 0.7f}},  // the badge leaves less above
+        {{card, {{0.4f, 0.0f}, {0.6f, 0.05f}}}, true, {0, 0, 0.7f, 0}},  // a banner makes the band above the larger
+    };
+    for (const auto& c : cases) {
+        const std::vector<ViewMargins> areas = FreeViewAreas(c.covered, 0.05f);
+        EXPECT_EQ(!areas.empty(), c.any) << c.covered.size();
+        float bestArea = -1.0f;
+        ViewMargins best{};
+        for (const ViewMargins& a : areas) {
+            const ViewRect r{{a.left, a.bottom}, {1.0f - a.right, 1.0f - a.top}};
+            for (const ViewRect& k : c.covered) {
+                constexpr float e = 1e-5f;
+                EXPECT_TRUE(r.max.x <= k.min.x + e || r.min.x >= k.max.x - e || r.max.y <= k.min.y + e || r.min.y >= k.max.y - e);
+            }
+            const float area = (r.max.x - r.min.x) * (r.max.y - r.min.y);
+            if (area > bestArea) bestArea = area, best = a;
+        }
+        if (!c.any) continue;
+        EXPECT_NEAR(best.left, c.largest.left, 1e-5f);
+        EXPECT_NEAR(best.right, c.largest.right, 1e-5f);
+        EXPECT_NEAR(best.bottom, c.largest.bottom, 1e-5f);
+        EXPECT_NEAR(best.top, c.largest.top, 1e-5f);
+    }
+}
+
+TEST(CentreEyeOnPoints, CentresThePointsInTheMarginsBackingAwayOnlyWhereTheyDoNotFit) {
+    engine::Camera camera;
+    const engine::Quat ahead(1.0f, 0.0f, 0.0f, 0.0f);
+    const std::vector<engine::Vec3> sign{{-2, -1, 10}, {2, -1, 10}, {-2, 1, 10}, {2, 1, 10}};
+    const struct {
+        ViewMargins margins;
+        bool backsAway;
+    } cases[] = {{{0.0f, 0.0f, 0.6f, 0.0f}, false}, {{0.0f, 0.0f, 0.85f, 0.05f}, true}, {{0.3f, 0.0f, 0.0f, 0.6f}, false}};
+    for (const auto& c : cases) {
+        const CentredEye fit = CentreEyeOnPoints(sign, ahead, 60.0f, 1.0f, c.margins, engine::Vec3(0.0f));
+        EXPECT_EQ(fit.eye.z < -1e-4f, c.backsAway);
+        EXPECT_EQ(fit.distance > 0.0f, c.backsAway);
+        // Seen from the eye, the sign's middle sits in the middle of the margins.
+        const float tanHalf = std::tan(glm::radians(30.0f));
+        const engine::Vec3 d = engine::Vec3(0, 0, 10) - fit.eye;
+        const engine::Vec2 viewport = engine::Vec2(d.x, d.y) / (d.z * tanHalf) * 0.5f + 0.5f;
+        EXPECT_NEAR(viewport.x, 0.5f * (c.margins.left + 1.0f - c.margins.right), 1e-3f);
+        EXPECT_NEAR(viewport.y, 0.5f * (c.margins.bottom + 1.0f - c.margins.top), 1e-3f);
+    }
 }
 
 TEST(BoardFramingPoints, SurroundEverySocketAndTipOfARealBoardByThePadding) {

@@ -14,6 +14,7 @@
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"
 #include "game/input/input_controller.h"
+#include "game/neons/neon_sign_flat_animation_controller.h"
 #include "game/ui/haptics_buttons.h"
 #include "tests/support/test_scene.h"
 
@@ -97,6 +98,18 @@ std::vector<int> ImpactFrames(Vibration& v, int frames) {
         }
     }
     return at;
+}
+
+TEST(HapticFeedbackController, EveryStepOfASignsRunningLightTapsUnlessItFallsInsideTheInterval) {
+    Vibration v;
+    NeonSignFlatAnimationController::AnimationProgressed.Raise();
+    v.scene.StepSeconds(0.328125f);  // 21 frames, a step of the running light
+    NeonSignFlatAnimationController::AnimationProgressed.Raise();
+    AttachementPoint::Attached.Raise(nullptr);  // 0 s after the tap: dropped
+    v.scene.Step(12);                           // 0.1875 s
+    NeonSignFlatAnimationController::AnimationProgressed.Raise();
+    SegmentsController::SegmentFinished.Raise(nullptr, 0);  // forced
+    EXPECT_THAT(v.haptics.played, ElementsAre(P::LightImpact, P::LightImpact, P::Success));
 }
 
 TEST(HapticFeedbackController, AWonStageTapsTheSignsLightUpAtItsDelaysSinceTheWin) {

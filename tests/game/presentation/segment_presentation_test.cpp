@@ -60,6 +60,23 @@ TEST(Tutorial3DText, ShowsWhenItsSegmentStartsAndIsGonePastTheTutorialStages) {
     }
 }
 
+TEST(Tutorial3DText, AWonStageHidesItsTextAndALostOneLeavesItToReadAgain) {
+    for (const bool won : {true, false}) {
+        TestScene scene;
+        TutorialConfig config;
+        scene.scene().container().Register(config);
+        SegmentView& own = MakeSegment(scene, "Segment0");
+        engine::Node& text = scene.scene().CreateNode("Hint", &own.node());
+        text.AddComponent<Tutorial3DText>();
+        scene.Step();
+        StagesController::StageStarted.Raise(0);
+        SegmentsController::SegmentStarted.Raise(&own, 0);
+        StagesController::StageFinished.Raise(0, won);
+        scene.Step();
+        EXPECT_EQ(text.activeSelf(), !won) << won;
+    }
+}
+
 TEST(SegmentFinishedParticles, BurstBetweenATenthAndThreeTenthsOfASecondAfterAFinish) {
     for (const bool neonCamera : {false, true}) {
         TestScene scene(testing::ContentFolder(), 0.01f);

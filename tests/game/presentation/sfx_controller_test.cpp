@@ -17,6 +17,7 @@
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"
+#include "game/neons/neon_finished_particle_system.h"
 #include "game/presentation/music_controller.h"
 #include "game/ui/audio_buttons.h"
 #include "tests/support/test_scene.h"
@@ -119,6 +120,30 @@ TEST(SFXController, EveryEventOfInterestPlaysItsClipAtOnceEvenRightAfterAClick) 
         c.raise();
         c.raise();
         EXPECT_THAT(s.plays, ElementsAre("tap_positive", c.clip, c.clip)) << c.clip;
+    }
+}
+
+TEST(SFXController, SignSparksShareTheButtonsLimitSoABurstRightAfterAClickIsDropped) {
+    const struct {
+        int clickFrames;  // frames of 1/64 s from a click to the sparks; -1: no click
+        int gapFrames;    // from the first burst to the second
+        std::vector<std::string> plays;
+    } cases[] = {
+        {-1, 3, {"neon_particles"}},                       // 0.047 s apart: one sound
+        {-1, 7, {"neon_particles", "neon_particles"}},     // 0.109 s apart: two
+        {3, 7, {"tap_positive", "neon_particles"}},        // the first burst falls in the click's limit
+        {7, 7, {"tap_positive", "neon_particles", "neon_particles"}},
+    };
+    for (const auto& c : cases) {
+        Sounds s;
+        if (c.clickFrames >= 0) {
+            s.Button("Play", [](SFXButton&) {}).Click();
+            s.scene.Step(c.clickFrames);
+        }
+        NeonFinishedParticleSystem::Fired.Raise();
+        s.scene.Step(c.gapFrames);
+        NeonFinishedParticleSystem::Fired.Raise();
+        EXPECT_EQ(s.plays, c.plays) << c.clickFrames << " " << c.gapFrames;
     }
 }
 

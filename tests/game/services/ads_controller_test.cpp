@@ -177,7 +177,9 @@ TEST(RateUsController, AsksAfterEveryFifthWonStageOnly) {
         bool asks;
     };
     const Case cases[] = {{0, true, false}, {3, true, false}, {4, true, true}, {4, false, false},
-                          {5, true, false}, {9, true, true},  {14, true, true}, {19, false, false}};
+                          {5, true, false}, {9, true, true},  {14, true, true}, {19, false, false},
+                          // The stages a saturated save reaches: the 2147483645th asks, the last does not.
+                          {2147483644, true, true}, {2147483647, true, false}};
     for (const Case& c : cases) {
         TestScene t;
         t.Spawn<RateUsController>("RateUsController");

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <limits>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -122,6 +124,14 @@ TEST(AnalyticsController, TheSavedMarkTellsRetriesFromNewMissionsAndMovesOnlyOnN
         EXPECT_EQ(a.t.store().GetInt("TopLevel", -1), c.topLevel) << c.started;
         EXPECT_EQ(a.t.store().GetInt("TopSegment", -1), c.topSegment) << c.started;
     }
+}
+
+TEST(AnalyticsController, TheLastStageASaveCanHoldIsReportedAndSavedAsItsOwnNumber) {
+    Analytics a;
+    StagesController::RequestStageSpawn.Raise(std::numeric_limits<int>::max(), &a.stage);
+    a.Start(1);
+    EXPECT_THAT(a.Lines(), ElementsAre("New missionStarted 2147483647/1"));
+    EXPECT_EQ(a.t.store().GetInt("TopLevel", -1), std::numeric_limits<int>::max());
 }
 
 TEST(AnalyticsController, ALostStageFailsOnceAndItsRestartStartsTheSegmentAgainAsARetry) {

@@ -11,7 +11,9 @@
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_controller.h"
@@ -86,6 +88,27 @@ TEST_F(MainScene, AFreshProfilePlaysStageOneAtOnce) {
     EXPECT_FALSE(WindowAt("MainMenu").IsOpened());
     EXPECT_EQ(WindowAt("Gameplay").canvasGroup().alpha, 1.0f);
     EXPECT_EQ(TextAt("Gameplay/TopBar/StageLabel"), "Level 1");
+}
+
+TEST(MainSceneMixer, TheMixingWidgetShowsItsThreeMixesFromLevelFourOverTheResetAndSkipButtons) {
+    for (const int stage : {2, 3}) {
+        TestScene scene;
+        scene.store().SetInt("Stage", stage);
+        scene.scenes().LoadNow("Main");
+        scene.Step();
+        scene.scene().Find("Main/Canvas/MainMenu/StartButton")->GetComponent<engine::Button>()->Click();
+        scene.StepSeconds(1.0f);
+        engine::Node& mixer = *scene.scene().Find("Main/Canvas/Gameplay/Mixer");
+        EXPECT_EQ(mixer.GetComponent<engine::CanvasGroup>()->alpha, stage == 3 ? 1.0f : 0.0f) << stage;
+        const engine::Color orange = mixer.Find("Mix0/Mix")->GetComponent<engine::Image>()->color;
+        EXPECT_GT(orange.r, orange.g);
+        EXPECT_GT(orange.g, orange.b);
+        const engine::UiRect widget = mixer.GetComponent<engine::RectTransform>()->WorldRect();
+        for (const char* button : {"ResetButton", "SkipButton"}) {
+            engine::Node& b = *scene.scene().Find(std::string("Main/Canvas/Gameplay/BottomBar/") + button);
+            EXPECT_GE(widget.min.y, b.GetComponent<engine::RectTransform>()->WorldRect().max.y) << button;
+        }
+    }
 }
 
 TEST_F(MainScene, AReturningPlayerSeesTheMenuAndItsStartButtonStartsTheStage) {

@@ -44,6 +44,7 @@ TEST(TranslationConfig, NamesTheFirstLineThatBreaksTheFormat) {
     };
     const Case cases[] = {
         {"k;en-us;fr-fr\nA;a;b\n", ""},
+        {"", "line 1: the table is empty"},
         {"k;fr-fr\nA;a\n", "line 1: the header has no \"en-us\" column"},
         {"k;en-us;fr-fr\nA;a\n", "line 2: 2 fields where the header has 3"},
         {"k;en-us\nA;a\n\nB;b\n", "line 3: an empty line"},
@@ -52,7 +53,7 @@ TEST(TranslationConfig, NamesTheFirstLineThatBreaksTheFormat) {
     for (const Case& c : cases) {
         TranslationConfig config;
         config.SetTableText(c.table);
-        EXPECT_EQ(config.FirstFault().value_or(""), c.fault) << c.table;
+        EXPECT_EQ(config.FirstFault() ? config.FirstFault()->Text() : "", c.fault) << c.table;
     }
 }
 
@@ -106,7 +107,7 @@ TEST(TranslationController, TheGameTableIsSoundAndTranslatesEveryKeyInEveryLangu
     TestScene scene;
     auto& config = scene.resources().Load<TranslationConfig>("configs/translation");
     config.SetTableText(scene.resources().ReadText(config.translationCSV));
-    EXPECT_EQ(config.FirstFault().value_or(""), "");
+    EXPECT_FALSE(config.FirstFault()) << config.FirstFault()->Text();
     const auto& languages = config.GetSupportedLanguages();
     EXPECT_GE(languages.size(), 5u);
     const auto& english = config.GetLanguageData("en-us");
