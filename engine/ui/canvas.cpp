@@ -48,15 +48,9 @@ Vec2 Canvas::size() const { return Vec2(float(Screen::width), float(Screen::heig
 
 void Canvas::RebuildLayout() {
     // The groups register themselves as they are enabled, so this walks no tree; a group
-    // belongs to its nearest canvas.
-    auto nearestCanvas = [](const Node* n) -> const Canvas* {
-        for (; n; n = n->parent()) {
-            if (const auto* canvas = n->GetComponent<Canvas>()) return canvas;
-        }
-        return nullptr;
-    };
+    // belongs to its nearest canvas, and places its children again only when they changed.
     for (HorizontalLayoutGroup* group : scene().System<UiSystem>().layoutGroups()) {
-        if (group->isActiveAndEnabled() && nearestCanvas(&group->node()) == this) group->Apply();
+        if (group->isActiveAndEnabled() && group->nearestCanvas() == this) group->Apply();
     }
 }
 

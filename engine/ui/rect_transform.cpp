@@ -24,7 +24,23 @@ Vec2 RectTransform::ParentSize() const {
     return parent ? parent->rect().size() : Vec2(0.0f);
 }
 
+RectTransform::CachedScope::CachedScope() {
+    // A fresh epoch per outermost scope: nothing computed before it is trusted.
+    if (_scopeDepth++ == 0 && ++_epoch == 0) _epoch = 1;
+}
+
+RectTransform::CachedScope::~CachedScope() { --_scopeDepth; }
+
 UiRect RectTransform::rect() const {
+    if (_scopeDepth == 0) return ComputeRect();
+    if (_rectEpoch != _epoch) {
+        _cachedRect = ComputeRect();
+        _rectEpoch = _epoch;
+    }
+    return _cachedRect;
+}
+
+UiRect RectTransform::ComputeRect() const {
     Vec2 size;
     const Canvas* own = parentRect() ? nullptr : GetComponent<Canvas>();
     if (own) size = own->size();
@@ -47,6 +63,15 @@ void RectTransform::StretchToParent() {
 }
 
 RectTransform::Placement RectTransform::WorldPlacement() const {
+    if (_scopeDepth == 0) return ComputeWorldPlacement();
+    if (_placementEpoch != _epoch) {
+        _cachedPlacement = ComputeWorldPlacement();
+        _placementEpoch = _epoch;
+    }
+    return _cachedPlacement;
+}
+
+RectTransform::Placement RectTransform::ComputeWorldPlacement() const {
     const Vec2 localScale(node().localScale());
     const Vec2 offset(node().localPosition());
     const RectTransform* parent = parentRect();

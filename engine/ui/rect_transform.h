@@ -58,13 +58,33 @@ public:
     // The canvas at the top of the widget's tree, or nullptr.
     Canvas* canvas() const;
 
+    // While one lives, rectangles are computed once per widget and reused: for passes that
+    // read the whole interface and change none of it (drawing, hit tests). Nests.
+    class CachedScope {
+    public:
+        CachedScope();
+        ~CachedScope();
+        CachedScope(const CachedScope&) = delete;
+        CachedScope& operator=(const CachedScope&) = delete;
+    };
+
 private:
     struct Placement {
         Vec2 origin;  // where the pivot lands, in canvas units
         Vec2 scale;   // canvas units per own unit
     };
     Placement WorldPlacement() const;
+    Placement ComputeWorldPlacement() const;
+    UiRect ComputeRect() const;
     Vec2 ParentSize() const;
+
+    // What the current cached scope has computed; valid while the stamps match its epoch.
+    mutable UiRect _cachedRect;
+    mutable Placement _cachedPlacement{};
+    mutable unsigned _rectEpoch = 0;
+    mutable unsigned _placementEpoch = 0;
+    static inline unsigned _scopeDepth = 0;
+    static inline unsigned _epoch = 0;
 };
 
 }  // namespace engine

@@ -30,6 +30,9 @@ void Visit(const Node& node, float alpha, UiMesh& mesh) {
 
 void UiRenderer::BuildMesh(const UiSystem& ui, UiMesh& mesh) {
     mesh.Clear();
+    // Nothing moves while the mesh is built, so each rectangle is computed once, not once per
+    // widget below it.
+    const RectTransform::CachedScope cached;
     for (const Canvas* canvas : ui.CanvasesInDrawOrder()) {
         mesh.SetScaleFactor(canvas->scaleFactor());
         Visit(canvas->node(), 1.0f, mesh);

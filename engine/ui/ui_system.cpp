@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text_input.h"
 
@@ -51,6 +52,7 @@ Graphic* UiSystem::RaycastNode(const Node& node, Vec2 point) const {
 }
 
 Graphic* UiSystem::Raycast(Vec2 screenPixels) const {
+    const RectTransform::CachedScope cached;
     const std::vector<Canvas*> ordered = CanvasesInDrawOrder();
     for (size_t i = ordered.size(); i-- > 0;) {
         const Canvas& canvas = *ordered[i];

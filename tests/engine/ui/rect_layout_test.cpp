@@ -179,5 +179,78 @@ TEST(HorizontalLayoutGroup, RowsFollowTheirGroupsBeingSwitchedOnAndOffAndTheirOw
     scene.Step();
 }
 
+// A row keeps its placement while nothing changes, and places its children again in the next
+// frame after any change it depends on, whoever made it.
+TEST(HorizontalLayoutGroup, PlacesAgainAfterEveryChangeItDependsOn) {
+    struct Change {
+        const char* what;
+        void (*make)(Node& row, Node& a, Node& b, Node& elsewhere);
+        float secondX;  // where B's centre lands
+    };
+    const Change changes[] = {
+        {"nothing", [](Node&, Node&, Node&, Node&) {}, 160},
+        {"first child widened", [](Node&, Node& a, Node&, Node&) { a.GetComponent<RectTransform>()->sizeDelta.x = 300; }, 360},
+        {"placed child moved by the game", [](Node&, Node&, Node& b, Node&) { b.GetComponent<RectTransform>()->anchoredPosition.x = 0; }, 160},
+        {"spacing", [](Node& row, Node&, Node&, Node&) { row.GetComponent<HorizontalLayoutGroup>()->spacing = 30; }, 180},
+        {"first child hidden", [](Node&, Node& a, Node&, Node&) { a.SetActive(false); }, 50},
+        {"aligned right", [](Node& row, Node&, Node&, Node&) { row.GetComponent<HorizontalLayoutGroup>()->childAlignment = Alignment::UpperRight; }, 950},
+        {"aligned right in a narrower row",
+         [](Node& row, Node&, Node&, Node&) {
+             row.GetComponent<HorizontalLayoutGroup>()->childAlignment = Alignment::UpperRight;
+             row.GetComponent<RectTransform>()->sizeDelta.x = 500;
+         },
+         450},
+        {"a child moved in from elsewhere", [](Node& row, Node&, Node&, Node& elsewhere) { elsewhere.SetParent(&row, false); }, 160},
+        {"first child moved out", [](Node&, Node& a, Node&, Node& elsewhere) { a.SetParent(elsewhere.parent(), false); }, 50},
+    };
+    for (const Change& c : changes) {
+        TestScene scene;
+        Node& root = scene.scene().CreateNode("Canvas");
+        root.AddComponent<Canvas>();
+        Node& row = Widget(scene.scene(), root, "Row", {0, 0}, {0, 0}, {0, 0}, {1000, 200}, {0, 0});
+        row.AddComponent<HorizontalLayoutGroup>().spacing = 10;
+        Node& a = Widget(scene.scene(), row, "A", {0, 0}, {0, 0}, {0, 0}, {100, 50});
+        Node& b = Widget(scene.scene(), row, "B", {0, 0}, {0, 0}, {0, 0}, {100, 50});
+        Node& elsewhere = Widget(scene.scene(), root, "Elsewhere", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 50});
+        scene.Step();
+        scene.Step();
+        auto& second = *b.GetComponent<RectTransform>();
+        ASSERT_FLOAT_EQ(second.anchoredPosition.x, 160.0f) << c.what;
+        c.make(row, a, b, elsewhere);
+        scene.Step();
+        EXPECT_FLOAT_EQ(second.anchoredPosition.x, c.secondX) << c.what;
+        EXPECT_FLOAT_EQ(second.Width(), 100.0f) << c.what;
+        scene.Step();
+        EXPECT_FLOAT_EQ(second.anchoredPosition.x, c.secondX) << c.what << ", a frame later";
+    }
+}
+
+// Inside a cached scope each rectangle is computed once; the next scope sees what changed
+// between them.
+TEST(RectTransform, CachedScopesSeeChangesMadeBetweenThem) {
+    TestScene scene;
+    Node& root = scene.scene().CreateNode("Canvas");
+    root.AddComponent<Canvas>();
+    Node& panel = Widget(scene.scene(), root, "Panel", {0, 0}, {0, 0}, {100, 100}, {400, 200}, {0, 0});
+    Node& child = Widget(scene.scene(), panel, "Child", {1, 1}, {1, 1}, {0, 0}, {50, 50}, {1, 1});
+    auto& panelRect = *panel.GetComponent<RectTransform>();
+    auto& childRect = *child.GetComponent<RectTransform>();
+    {
+        const RectTransform::CachedScope cached;
+        EXPECT_EQ(childRect.WorldRect().max, Vec2(500, 300));
+        {
+            const RectTransform::CachedScope nested;
+            EXPECT_EQ(childRect.WorldRect().max, Vec2(500, 300));
+        }
+    }
+    panelRect.anchoredPosition = Vec2(0, 0);
+    panelRect.sizeDelta = Vec2(600, 200);
+    EXPECT_EQ(childRect.WorldRect().max, Vec2(600, 200)) << "outside a scope";
+    const RectTransform::CachedScope cached;
+    EXPECT_EQ(childRect.WorldRect().max, Vec2(600, 200));
+    EXPECT_EQ(childRect.WorldRect().min, Vec2(550, 150));
+    EXPECT_FLOAT_EQ(panelRect.Width(), 600.0f);
+}
+
 }  // namespace
 }  // namespace engine
