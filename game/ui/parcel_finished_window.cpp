@@ -58,7 +58,7 @@ void ClaimGoldLabel::Awake() {
     int amount = 0;
     if (forCity) amount = multiplied ? _gold->cityCompletedGoldMultiplied : _gold->cityCompletedGoldAmount;
     else amount = multiplied ? _gold->parcelCompletedGoldMultiplied : _gold->parcelCompletedGoldAmount;
-    if (auto* label = GetComponent<engine::Label>()) label->text = "+" + std::to_string(amount);
+    if (auto* label = GetComponent<engine::Label>()) label->text = std::string("+").append(std::to_string(amount));
 }
 
 }  // namespace wirecity

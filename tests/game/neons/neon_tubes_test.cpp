@@ -15,7 +15,7 @@ namespace {
 
 std::string Points(int count) {
     std::string list;
-    for (int i = 0; i < count; ++i) list.append(i ? ", " : "").append("[" + std::to_string(i) + ", " + std::to_string(i % 2) + "]");
+    for (int i = 0; i < count; ++i) list.append(i ? ", [" : "[").append(std::to_string(i)).append(", ").append(std::to_string(i % 2)).append("]");
     return "[" + list + "]";
 }
 
