@@ -47,9 +47,10 @@ TEST_P(CityAutoplay, SavedProgressAgreesWithTheAuthoredDistributions) {
     const auto& config = resources.Load<CitiesConfig>("configs/cities");
     const Counters expected = AfterWins(config, stages);
 
+    // Ten frames a second, at which autoplay wins every stage too, keep the runs short.
     const testing::TempFolder temp;
     const testing::GameRun run = testing::RunGame({"--headless", "--profile", (temp.path / "profile").string(), "--autoplay",
-                                                   "--stages", std::to_string(stages), "--frames", "40000"});
+                                                   "--dt", "0.1", "--stages", std::to_string(stages), "--frames", "8000"});
     ASSERT_EQ(run.status, 0) << run.output;
     std::string error;
     auto store = engine::SqliteStore::Open(temp.path / "profile", error);
