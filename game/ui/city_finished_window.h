@@ -1,35 +1,19 @@
 #pragma once
 #include "engine/scene/component.h"
 #include "game/flow/events/event.h"
-
-namespace engine {
-class Button;
-}
+#include "game/ui/claim_button.h"
 
 namespace wirecity {
 
-class PublisherSdk;
 class Window;
 
-// Claims a completed city, plainly or for a rewarded video; the video's button takes taps only
-// while a video is ready.
-class CityClaimButton final : public engine::Component {
+// Claims a completed city.
+class CityClaimButton final : public ClaimButton {
 public:
     static inline Event<bool> ClaimCityRequested{"CityClaimButton.ClaimCityRequested"};
 
-    bool multiplied = false;
-
-    void Reflect(engine::FieldVisitor& v) override { v("multiplied", multiplied); }
-
-    void Inject(engine::Container& container) override;
-    void Awake() override;
-    void OnDestroy() override;
-    void Update(float dt) override;
-
-private:
-    void OnClick();
-    engine::Button* _button = nullptr;
-    PublisherSdk* _sdk = nullptr;
+protected:
+    void RaiseClaim(bool multiplied) override { ClaimCityRequested.Raise(multiplied); }
 };
 
 // Opens when a city is completed and stays open until it is claimed.

@@ -3,11 +3,9 @@
 #include "engine/scene/container.h"
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
-#include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "game/economy/gold_config.h"
 #include "game/cities/cities_controller.h"
-#include "game/platform/publisher_sdk.h"
 #include "game/ui/window.h"
 
 namespace wirecity {
@@ -15,23 +13,6 @@ namespace wirecity {
 ENGINE_REGISTER_COMPONENT(ParcelClaimButton);
 ENGINE_REGISTER_COMPONENT(ParcelFinishedWindow);
 ENGINE_REGISTER_COMPONENT(ClaimGoldLabel);
-
-void ParcelClaimButton::Inject(engine::Container& container) { _sdk = container.Resolve<PublisherSdk>(); }
-
-void ParcelClaimButton::Update(float) {
-    if (multiplied && _button) _button->interactable = _sdk && _sdk->IsRewardedVideoReady();
-}
-
-void ParcelClaimButton::Awake() {
-    _button = GetComponent<engine::Button>();
-    if (_button) _button->onClick.Subscribe<&ParcelClaimButton::OnClick>(this);
-}
-
-void ParcelClaimButton::OnDestroy() {
-    if (_button) _button->onClick.Unsubscribe<&ParcelClaimButton::OnClick>(this);
-}
-
-void ParcelClaimButton::OnClick() { ClaimCityRequested.Raise(multiplied); }
 
 void ParcelFinishedWindow::Awake() {
     _window = GetComponent<Window>();

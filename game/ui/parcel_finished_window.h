@@ -1,9 +1,9 @@
 #pragma once
 #include "engine/scene/component.h"
 #include "game/flow/events/event.h"
+#include "game/ui/claim_button.h"
 
 namespace engine {
-class Button;
 class Label;
 }
 
@@ -11,28 +11,15 @@ namespace wirecity {
 
 class GoldConfig;
 class ParcelView;
-class PublisherSdk;
 class Window;
 
-// Claims a completed parcel, plainly or for a rewarded video; the video's button takes taps only
-// while a video is ready.
-class ParcelClaimButton final : public engine::Component {
+// Claims a completed parcel.
+class ParcelClaimButton final : public ClaimButton {
 public:
     static inline Event<bool> ClaimCityRequested{"ParcelClaimButton.ClaimCityRequested"};
 
-    bool multiplied = false;
-
-    void Reflect(engine::FieldVisitor& v) override { v("multiplied", multiplied); }
-
-    void Inject(engine::Container& container) override;
-    void Awake() override;
-    void OnDestroy() override;
-    void Update(float dt) override;
-
-private:
-    void OnClick();
-    engine::Button* _button = nullptr;
-    PublisherSdk* _sdk = nullptr;
+protected:
+    void RaiseClaim(bool multiplied) override { ClaimCityRequested.Raise(multiplied); }
 };
 
 // Opens when a parcel is completed and stays open until it is claimed.
