@@ -4,6 +4,8 @@
 
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/scene/container.h"
@@ -50,12 +52,30 @@ void CityViewCamera::OnParcelTargeted(ParcelView* parcel) {
             for (ParcelNeonSpot* spot : building->GetAllSpotsOnBuilding()) spots.push_back(spot);
         }
     }
+    // The next parcel's buildings are still sunk when it is named after a claim: frame the spots
+    // where they stand once risen, so the camera does not settle on where they were.
     for (ParcelNeonSpot* spot : spots) {
-        const engine::Renderer* panel = spot ? spot->panelRenderer() : nullptr;
+        const engine::Renderer* panel = spot->panelRenderer();
         const engine::Mat4 toWorld = panel ? panel->node().localToWorld() : spot->node().localToWorld();
+        const auto* view = spot->GetComponentInParent<ParcelBuildingUnlockedView>();
+        const engine::Vec3 rise = view ? view->RiseLeft() : engine::Vec3(0.0f);
         for (int corner = 0; corner < 8; ++corner) {
             const engine::Vec4 local(corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f, 1.0f);
-            _signCorners.push_back(engine::Vec3(toWorld * local));
+            _signCorners.push_back(engine::Vec3(toWorld * local) + rise);
+        }
+    }
+    // Its roofs too: a tall tower cut by the title reads as a fault even with its signs in view.
+    for (ParcelBuilding* building : parcel->buildings()) {
+        const ParcelBuildingUnlockedView* view = building->unlockedView();
+        if (!view) continue;
+        const engine::Vec3 rise = view->RiseLeft();
+        for (const engine::MeshRenderer* body : view->node().GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            const engine::Mesh* mesh = engine::meshes::Find(body->mesh);
+            if (!mesh || body->GetComponentInParent<ParcelNeonSpot>()) continue;
+            const engine::Bounds box = mesh->bounds().Transformed(body->node().localToWorld());
+            for (int corner = 0; corner < 4; ++corner) {
+                _signCorners.push_back(engine::Vec3(corner & 1 ? box.max.x : box.min.x, box.max.y, corner & 2 ? box.max.z : box.min.z) + rise);
+            }
         }
     }
     _fittedAspect = 0.0f;

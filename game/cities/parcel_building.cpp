@@ -31,8 +31,12 @@ float ParcelBuildingViewMotion::LastKeyTime(const CitiesConfig& config, bool unl
     return keys.empty() ? 0.0f : keys.back().x;
 }
 
+engine::Vec3 ParcelBuildingViewMotion::PositionAt(const CitiesConfig& config, bool unlockedCurve, float time) {
+    return engine::Vec3(0.0f, 1.0f, 0.0f) * CurveOf(config, unlockedCurve).Evaluate(time) * config.moveDisance;
+}
+
 void ParcelBuildingViewMotion::Place(engine::Node& node, const CitiesConfig& config, bool unlockedCurve, float time) const {
-    node.SetLocalPosition(engine::Vec3(0.0f, 1.0f, 0.0f) * CurveOf(config, unlockedCurve).Evaluate(time) * config.moveDisance);
+    node.SetLocalPosition(PositionAt(config, unlockedCurve, time));
 }
 
 void ParcelBuildingUnlockedView::Inject(engine::Container& container) { _config = &container.Require<CitiesConfig>(*this); }
@@ -72,6 +76,13 @@ void ParcelBuildingUnlockedView::SetAsGroundLit(bool skipLightUpAnimation) {
     _isGroundLit = true;
     if (skipLightUpAnimation) _groundLitTimer = 1.0f;
     ApplyLight();
+}
+
+engine::Vec3 ParcelBuildingUnlockedView::RiseLeft() const {
+    const float end = ParcelBuildingViewMotion::LastKeyTime(*_config, true);
+    const engine::Vec3 left = ParcelBuildingViewMotion::PositionAt(*_config, true, end) - node().localPosition();
+    const engine::Node* parent = node().parent();
+    return parent ? engine::Vec3(parent->localToWorld() * engine::Vec4(left, 0.0f)) : left;
 }
 
 void ParcelBuildingUnlockedView::ApplyLight() {

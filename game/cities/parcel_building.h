@@ -18,6 +18,7 @@ class ParcelNeonSpot;
 class ParcelBuildingViewMotion {
 public:
     void Place(engine::Node& node, const CitiesConfig& config, bool unlockedCurve, float time) const;
+    static engine::Vec3 PositionAt(const CitiesConfig& config, bool unlockedCurve, float time);
     static float LastKeyTime(const CitiesConfig& config, bool unlockedCurve);
 
     bool playing = false;
@@ -46,6 +47,8 @@ public:
     void PlayShowAnimation();
     void SetAsLit(bool skipLightUpAnimation);
     void SetAsGroundLit(bool skipLightUpAnimation);
+    // How far, in world space, the view still has to move to stand where its rise ends.
+    engine::Vec3 RiseLeft() const;
 
     bool isLit() const { return _isLit; }
     float litTimer() const { return _litTimer; }

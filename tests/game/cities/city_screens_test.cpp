@@ -196,8 +196,10 @@ TEST(CityViewCamera, KeepsTheCurrentParcelsSignSpotsInTheViewTheInterfaceLeavesF
     eye.SetLocalRotation(engine::QuatFromEulerDegrees(engine::Vec3(56, 0, 0)));
     auto& lens = eye.AddComponent<engine::Camera>([](engine::Camera& c) { c.fieldOfView = 50.0f; });
     auto& camera = eye.AddComponent<CityViewCamera>();
-    f.scene.Step();
+    // The stage is built before the controller starts, as in the game, so its start shows the
+    // current parcel's buildings standing.
     StagesController::RequestStageSpawn.Raise(0, nullptr);
+    f.scene.Step();
     const std::vector<ParcelNeonSpot*>& spots = f.generator->spawnedParcels()[0]->activeNeonSpots();
     ASSERT_EQ(spots.size(), 2u);
     auto expectSpotsWithin = [&](float bottom, float top, const char* when) {
