@@ -46,35 +46,30 @@ void CityViewCamera::OnParcelTargeted(ParcelView* parcel) {
     // A spot's panel is as large as the sign standing on it. A parcel whose signs are not handed
     // out yet is framed by all its spots, so its buildings are not left behind the interface.
     _signCorners.clear();
-    std::vector<ParcelNeonSpot*> spots = parcel->activeNeonSpots();
-    if (spots.empty()) {
-        for (ParcelBuilding* building : parcel->buildings()) {
-            for (ParcelNeonSpot* spot : building->GetAllSpotsOnBuilding()) spots.push_back(spot);
-        }
-    }
-    // The next parcel's buildings are still sunk when it is named after a claim: frame the spots
-    // where they stand once risen, so the camera does not settle on where they were.
-    for (ParcelNeonSpot* spot : spots) {
-        const engine::Renderer* panel = spot->panelRenderer();
-        const engine::Mat4 toWorld = panel ? panel->node().localToWorld() : spot->node().localToWorld();
-        const auto* view = spot->GetComponentInParent<ParcelBuildingUnlockedView>();
-        const engine::Vec3 rise = view ? view->RiseLeft() : engine::Vec3(0.0f);
-        for (int corner = 0; corner < 8; ++corner) {
-            const engine::Vec4 local(corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f, 1.0f);
-            _signCorners.push_back(engine::Vec3(toWorld * local) + rise);
-        }
-    }
-    // Its roofs too: a tall tower cut by the title reads as a fault even with its signs in view.
+    const std::vector<ParcelNeonSpot*>& active = parcel->activeNeonSpots();
     for (ParcelBuilding* building : parcel->buildings()) {
         const ParcelBuildingUnlockedView* view = building->unlockedView();
+        // The next parcel's buildings are still sunk when it is named after a claim: frame them
+        // where they stand once risen, so the camera does not settle on where they were.
+        const engine::Vec3 rise = view ? view->RiseLeft() : engine::Vec3(0.0f);
+        for (ParcelNeonSpot* spot : building->GetAllSpotsOnBuilding()) {
+            if (!active.empty() && std::find(active.begin(), active.end(), spot) == active.end()) continue;
+            const engine::Renderer* panel = spot->panelRenderer();
+            const engine::Mat4 toWorld = panel ? panel->node().localToWorld() : spot->node().localToWorld();
+            for (int corner = 0; corner < 8; ++corner) {
+                const engine::Vec4 local(corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f, 1.0f);
+                _signCorners.push_back(engine::Vec3(toWorld * local) + rise);
+            }
+        }
+        // Its roofs too: a tower cut by the title reads as a fault even with its signs in view.
         if (!view) continue;
-        const engine::Vec3 rise = view->RiseLeft();
         for (const engine::MeshRenderer* body : view->node().GetComponentsInChildren<engine::MeshRenderer>(true)) {
             const engine::Mesh* mesh = engine::meshes::Find(body->mesh);
             if (!mesh || body->GetComponentInParent<ParcelNeonSpot>()) continue;
             const engine::Bounds box = mesh->bounds().Transformed(body->node().localToWorld());
             for (int corner = 0; corner < 4; ++corner) {
-                _signCorners.push_back(engine::Vec3(corner & 1 ? box.max.x : box.min.x, box.max.y, corner & 2 ? box.max.z : box.min.z) + rise);
+                _signCorners.push_back(
+                    engine::Vec3(corner & 1 ? box.max.x : box.min.x, box.max.y, corner & 2 ? box.max.z : box.min.z) + rise);
             }
         }
     }

@@ -17,8 +17,9 @@ class ParcelView;
 
 // The city's camera glides to the parcel being filled or just completed, and to the overview
 // of a completed city. Over a parcel it backs away and slides from the authored offset just
-// enough that the parcel's sign spots sit in the largest part of the view the interface leaves
-// free, and fits again when the interface or the window's shape changes.
+// enough that the parcel's sign spots and roofs, as they stand once risen, sit in the largest
+// part of the view the interface leaves free, and fits again when the interface or the window's
+// shape changes.
 class CityViewCamera final : public engine::Component {
 public:
     void Inject(engine::Container& container) override;
@@ -39,7 +40,7 @@ private:
     engine::Vec3 _targetPosition{0.0f};
     bool _hasTarget = false;
     engine::Vec3 _parcelEye{0.0f};
-    std::vector<engine::Vec3> _signCorners;  // of the parcel shown; none for the overview
+    std::vector<engine::Vec3> _signCorners;  // and roof corners, of the parcel shown; none for the overview
     std::vector<ViewRect> _fittedCover;
     float _fittedAspect = 0.0f;
 };
