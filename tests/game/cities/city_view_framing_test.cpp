@@ -66,8 +66,8 @@ TEST(CityViewFraming, AfterAClaimTheNextParcelsSignsAndBuildingTopsShowClearOfTh
     } screens[] = {{540, 960}, {1280, 720}};
     for (const auto& screen : screens) {
         const std::string where = std::to_string(screen.width) + "x" + std::to_string(screen.height);
-        engine::Screen::Set(screen.width, screen.height);
         testing::TestScene t(testing::ContentFolder(), kFrame);
+        engine::Screen::Set(screen.width, screen.height);  // after the scene, which starts from the reference size
         engine::Scene* current = nullptr;
         Autoplay autoplay(true, std::nullopt, [](int) {}, [&] { return current; });
         t.scenes().LoadNow("Main");
