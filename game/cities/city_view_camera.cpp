@@ -1,6 +1,7 @@
 #include "game/cities/city_view_camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -96,17 +97,41 @@ void CityViewCamera::FitToSigns() {
     _fittedAspect = aspect;
     _fittedCover = std::move(cover);
     const engine::Vec3& preferred = _parcelEye;
-    std::optional<CentredEye> best;
+    // How far the signs lie ahead of the preferred eye, so that two fits compare by how large
+    // they show the signs rather than by metres.
+    const engine::Vec3 forward = node().rotation() * engine::Vec3(0.0f, 0.0f, 1.0f);
+    float depth = 0.0f;
+    for (const engine::Vec3& p : _signCorners) depth += glm::dot(p - preferred, forward);
+    depth = std::max(depth / float(_signCorners.size()), 1.0f);
+    struct Fit {
+        CentredEye eye;
+        float reach;  // eye to signs; the smaller, the larger they show
+        float room;   // of the free area
+    };
+    std::vector<Fit> fits;
     for (ViewMargins area : FreeViewAreas(_fittedCover, _config->signLeastArea)) {
+        const float room = (1.0f - area.left - area.right) * (1.0f - area.bottom - area.top);
         area.left += _config->signMargin;
         area.right += _config->signMargin;
         area.bottom += _config->signMargin;
         area.top += _config->signMargin;
         const CentredEye fit =
             CentreEyeOnPoints(_signCorners, node().rotation(), _camera->fieldOfView, aspect, area, preferred);
-        if (!best || fit.distance < best->distance) best = fit;
+        if (std::isfinite(fit.distance)) fits.push_back({fit, depth + std::max(fit.distance, 0.0f), room});
     }
-    _targetPosition = best ? best->eye : preferred;
+    if (fits.empty()) {
+        _targetPosition = preferred;
+        return;
+    }
+    // Of the areas that show the signs about as large as the best one, the roomiest: a badge
+    // poking a sliver into a band would otherwise push the parcel into the part beside it.
+    float nearest = fits.front().reach;
+    for (const Fit& fit : fits) nearest = std::min(nearest, fit.reach);
+    const Fit* best = nullptr;
+    for (const Fit& fit : fits) {
+        if (fit.reach <= nearest * _sameSize && (!best || fit.room > best->room)) best = &fit;
+    }
+    _targetPosition = best->eye.eye;
 }
 
 // Until a parcel or the overview is named the camera stays where it is authored.

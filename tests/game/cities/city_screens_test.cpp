@@ -230,6 +230,48 @@ TEST(CityViewCamera, KeepsTheCurrentParcelsSignSpotsInTheViewTheInterfaceLeavesF
     }
 }
 
+// A badge that pokes a little into the free band beside the parcel must not push the parcel into
+// the part of the band left of it: the parcel stays in the middle of the whole band.
+TEST(CityViewCamera, CentresTheParcelInTheWholeFreeBandWhenABadgeTakesAMereSliverOfIt) {
+    CityFixture f({{2, 2}});
+    engine::Node& root = f.scene.scene().CreateNode("Canvas");
+    root.AddComponent<engine::RectTransform>();
+    root.AddComponent<engine::Canvas>();
+    auto panel = [&](const char* name, engine::Vec2 from, engine::Vec2 to) {
+        engine::Node& n = f.scene.scene().CreateNode(name, &root);
+        n.AddComponent<engine::RectTransform>([&](engine::RectTransform& r) {
+            r.anchorMin = from;
+            r.anchorMax = to;
+            r.sizeDelta = engine::Vec2(0.0f);
+        });
+        n.AddComponent<engine::Image>();
+    };
+    panel("Title", {0.0f, 0.45f}, {1.0f, 1.0f});
+    panel("Buttons", {0.0f, 0.0f}, {1.0f, 0.2f});
+    engine::Node& eye = f.scene.scene().CreateNode("CityCamera");
+    eye.SetLocalPosition(engine::Vec3(0, 40, -30));
+    eye.SetLocalRotation(engine::QuatFromEulerDegrees(engine::Vec3(56, 0, 0)));
+    auto& lens = eye.AddComponent<engine::Camera>([](engine::Camera& c) { c.fieldOfView = 50.0f; });
+    eye.AddComponent<CityViewCamera>();
+    StagesController::RequestStageSpawn.Raise(0, nullptr);
+    f.scene.Step();
+    auto signsCentre = [&] {
+        float low = 1.0f, high = 0.0f;
+        for (ParcelNeonSpot* spot : f.generator->spawnedParcels()[0]->activeNeonSpots()) {
+            const float x = lens.WorldToViewportPoint(spot->node().position()).x;
+            low = std::min(low, x);
+            high = std::max(high, x);
+        }
+        return 0.5f * (low + high);
+    };
+    f.scene.StepSeconds(5.0f);
+    const float without = signsCentre();
+    EXPECT_NEAR(without, 0.5f, 0.05f) << "in the middle of the band between the title and the buttons";
+    panel("Badge", {0.62f, 0.15f}, {0.68f, 0.203f});
+    f.scene.StepSeconds(5.0f);
+    EXPECT_NEAR(signsCentre(), without, 0.02f) << "a badge three pixels of a thousand into the band moves nothing";
+}
+
 TEST(CityViewCameraGyroController, TiltsWithinItsLimitsOnlyWithAGyroscopeAndWhenAllowed) {
     struct Case {
         const char* what;
