@@ -109,22 +109,6 @@ void WorldPoseOf(const Collider& collider, Vec3& position, Quat& rotation) {
 
 bool Receives(const Component& c) { return c.isAwake() && !c.isDestroyed() && c.isActiveAndEnabled(); }
 
-struct PairFilter final : btOverlapFilterCallback {
-    const PhysicsWorld* world = nullptr;
-
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        const PhysicsObjectInfo* a = InfoOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
-        const PhysicsObjectInfo* b = InfoOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
-        if (!a || !b) return false;
-        if (!a->body && !b->body) return false;  // neither moves
-        if (a->body == b->body) return false;    // parts of one body
-        if (!world->LayersCollide(a->layer, b->layer)) return false;
-        // Bodies a joint links never touch; asking here keeps their pair out of the cache.
-        const auto* objectA = static_cast<const btCollisionObject*>(p0->m_clientObject);
-        return objectA->checkCollideWith(static_cast<const btCollisionObject*>(p1->m_clientObject));
-    }
-};
-
 struct RayCallback final : btCollisionWorld::RayResultCallback {
     uint32_t mask = 0;
     Collider* collider = nullptr;
@@ -155,6 +139,22 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
 }  // namespace
 
 struct PhysicsWorld::Bullet {
+    struct PairFilter final : btOverlapFilterCallback {
+        const PhysicsWorld* world = nullptr;
+
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            const PhysicsObjectInfo* a = InfoOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+            const PhysicsObjectInfo* b = InfoOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+            if (!a || !b) return false;
+            if (!a->body && !b->body) return false;  // neither moves
+            if (a->body == b->body) return false;    // parts of one body
+            if (!world->LayersCollide(a->layer, b->layer)) return false;
+            // Bodies a joint links never touch; asking here keeps their pair out of the cache.
+            const auto* objectA = static_cast<const btCollisionObject*>(p0->m_clientObject);
+            return objectA->checkCollideWith(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        }
+    };
+
     btDefaultCollisionConfiguration configuration;
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
     btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;

@@ -127,8 +127,6 @@ std::optional<std::string> QueryText(sqlite3* db, const char* sql, int& result) 
     return text;
 }
 
-enum class Verdict { Ready, Damaged, Failed };
-
 // A file path as the path of a file: URI, with the characters a URI gives meaning escaped.
 std::string UriPath(const fs::path& file) {
     std::error_code ec;
@@ -148,6 +146,8 @@ std::string UriPath(const fs::path& file) {
 }
 
 }  // namespace
+
+enum class SqliteStore::Verdict { Ready, Damaged, Failed };
 
 struct SqliteStore::Readiness {
     Verdict verdict = Verdict::Ready;

@@ -57,6 +57,7 @@ public:
     void EndWriteGroup() override;
 
 private:
+    enum class Verdict;
     struct Readiness;
 
     explicit SqliteStore(std::filesystem::path file);

@@ -15,6 +15,9 @@
 
 namespace wirecity::testing {
 
+// A frame of 1/64 s: exact in binary, so the timing edges a test aims at fall on a frame.
+inline constexpr float kFrame = 1.0f / 64.0f;
+
 // Folder of the game's content, and of the tests' small hand-made templates.
 std::filesystem::path ContentFolder();
 std::filesystem::path FixturesFolder();

@@ -16,8 +16,6 @@ using engine::RigidBody;
 using engine::SphereCollider;
 using engine::Vec3;
 
-constexpr float kStep = 0.02f;
-
 // Drops a body built by `build` from y = 3 onto a floor at y = 0 and returns where it rests.
 float RestingHeight(const std::function<void(Node&)>& build) {
     PhysicsScene t(PhysicsScene::Content(), kStep);

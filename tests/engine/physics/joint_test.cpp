@@ -17,8 +17,6 @@ using engine::Quat;
 using engine::RigidBody;
 using engine::Vec3;
 
-constexpr float kStep = 0.02f;
-
 // Runs a check in the middle of each frame, after the fixed steps and before the end of frame.
 class Probe final : public engine::Component {
 public:

@@ -19,6 +19,9 @@
 
 namespace wirecity::testing {
 
+// One physics step per frame.
+inline constexpr float kStep = 0.02f;
+
 // A headless scene on the engine alone, stepped through the real frame loop with a fixed frame
 // time: the physics tests build without the game, so they can run against each solver's build.
 class PhysicsScene {

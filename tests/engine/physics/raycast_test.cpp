@@ -16,8 +16,6 @@ using engine::PhysicsWorld;
 using engine::RaycastHit;
 using engine::Vec3;
 
-constexpr float kStep = 0.02f;
-
 // Along +x from the origin: a trigger at 1, an obstacle box at 3, a ground box at 5, a ball
 // body on the cables' layer at 7.
 struct Range {

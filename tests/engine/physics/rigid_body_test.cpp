@@ -13,8 +13,6 @@ using engine::Quat;
 using engine::RigidBody;
 using engine::Vec3;
 
-constexpr float kStep = 0.02f;
-
 TEST(RigidBody, FallsUnderGravityAtTheFixedStepWhateverTheFrameTime) {
     PhysicsScene t(PhysicsScene::Content(), 1.0f / 60.0f);
     RigidBody& ball = MakeBall(t.scene(), "Ball", {0.0f, 10.0f, 0.0f});

@@ -14,8 +14,6 @@ using engine::Node;
 using engine::RigidBody;
 using engine::Vec3;
 
-constexpr float kStep = 0.02f;
-
 std::vector<RigidBody*> RopeBodies(Node& demo) {
     return demo.Find("Rope")->GetComponentsInChildren<RigidBody>();
 }

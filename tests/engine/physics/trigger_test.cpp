@@ -15,8 +15,6 @@ using engine::RigidBody;
 using engine::Vec3;
 using Lines = std::vector<std::string>;
 
-constexpr float kStep = 0.02f;
-
 // Writes "Self enter Other" / "Self exit Other" for each contact its node reports.
 class TriggerLog final : public engine::Component {
 public:

@@ -22,7 +22,7 @@ using ::testing::ElementsAre;
 using testing::CableScene;
 using testing::TraceCapture;
 
-const engine::Vec3 kForward(0.0f, 0.0f, 1.0f);
+using testing::kForward;
 
 // A segment with two female sockets and one male one, and a short cable whose male tips are
 // dragged in the tests.

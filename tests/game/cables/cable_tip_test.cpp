@@ -21,8 +21,8 @@ using ::testing::ElementsAre;
 using testing::CableScene;
 using testing::TraceCapture;
 
-const engine::Vec3 kUp(0.0f, 1.0f, 0.0f);
-const engine::Vec3 kForward(0.0f, 0.0f, 1.0f);
+using testing::kForward;
+using testing::kUp;
 constexpr float kStep = 0.02f;  // one physics step per frame
 
 float Distance(const engine::Vec3& a, const engine::Vec3& b) { return glm::length(a - b); }

@@ -30,7 +30,7 @@ namespace {
 
 using testing::TestScene;
 
-constexpr float kFrame = 1.0f / 64.0f;
+using testing::kFrame;
 
 // The authored config with a straight light-up curve, so a part's light equals its progress.
 NeonsConfig& RegisterConfig(TestScene& scene) {

@@ -70,8 +70,8 @@ TEST(NeonStage, TheCameraShowsTheWholeSignClearOfTheInterfaceThroughItsSwayAndAt
         bool rewardedReady;  // the gold multiplier's button shows below the card
     } cases[] = {{540, 960, false}, {540, 960, true}, {444, 960, false}, {960, 540, false}, {1280, 720, true}};
     for (const auto& c : cases) {
-        engine::Screen::Set(c.width, c.height);
         TestScene t;
+        engine::Screen::Set(c.width, c.height);  // after the scene, which starts from the reference size
         t.sdk().rewardedVideoReady = c.rewardedReady;
         engine::Scene* current = nullptr;
         Autoplay autoplay(true, std::nullopt, [](int) {}, [&] { return current; });

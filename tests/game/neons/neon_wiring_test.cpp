@@ -22,7 +22,7 @@ namespace {
 
 using testing::TestScene;
 
-constexpr float kFrame = 1.0f / 64.0f;
+using testing::kFrame;
 
 void RegisterConfigs(TestScene& scene) {
     scene.scene().container().Register(scene.resources().Load<NeonsConfig>("configs/neons"));

@@ -24,7 +24,7 @@ namespace {
 using ::testing::ElementsAre;
 using testing::TestScene;
 
-constexpr float kFrame = 1.0f / 64.0f;
+using testing::kFrame;
 using P = HapticPattern;
 
 // The haptics controller with the game's config (or one a test changes), a recording vibrator,

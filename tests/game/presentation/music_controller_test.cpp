@@ -20,7 +20,7 @@ namespace {
 
 using testing::TestScene;
 
-constexpr float kFrame = 1.0f / 64.0f;
+using testing::kFrame;
 
 // The music controller as the main scene has it, with the game's config and a toggle button.
 struct Music {

@@ -28,7 +28,7 @@ namespace {
 using ::testing::ElementsAre;
 using testing::TestScene;
 
-constexpr float kFrame = 1.0f / 64.0f;
+using testing::kFrame;
 
 // The sound controller as the main scene has it: one-shots on its node, the loop on its child.
 struct Sounds {
