@@ -25,7 +25,7 @@
 namespace wirecity {
 namespace {
 
-constexpr float kFrame = 1.0f / 64.0f;
+using testing::kFrame;
 
 struct ClaimCounter {
     int claims = 0;
