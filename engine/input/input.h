@@ -21,6 +21,7 @@ constexpr int Back = Escape;  // the device's back key arrives as Escape
 constexpr int Space = 32;
 constexpr int Delete = 127;
 constexpr int F11 = (1 << 30) | 68;  // SDLK_F11
+constexpr int F12 = (1 << 30) | 69;  // SDLK_F12
 constexpr int KeypadEnter = (1 << 30) | 88;  // SDLK_KP_ENTER
 }  // namespace KeyCode
 

@@ -35,8 +35,6 @@ using ::testing::ElementsAre;
 using testing::TestScene;
 using testing::TraceCapture;
 
-constexpr int kF12 = (1 << 30) | 69;
-
 class DebugPanel : public ::testing::Test {
 protected:
     void Load() {
@@ -46,7 +44,7 @@ protected:
     // Loads the scene and opens the panel from the desktop key.
     void Open() {
         Load();
-        Press(kF12);
+        Press(engine::KeyCode::F12);
         ASSERT_TRUE(panel().activeSelf());
     }
     engine::Node& Node(const std::string& path) {
@@ -93,9 +91,9 @@ TEST_F(DebugPanel, OpensAfterFiveQuickTapsOnTheVersionLabelAndTogglesWithF12) {
     EXPECT_TRUE(panel().activeSelf());
     Tap("DebugPanel/Close");
     EXPECT_FALSE(panel().activeSelf());
-    Press(kF12);
+    Press(engine::KeyCode::F12);
     EXPECT_TRUE(panel().activeSelf());
-    Press(kF12);
+    Press(engine::KeyCode::F12);
     EXPECT_FALSE(panel().activeSelf());
 }
 

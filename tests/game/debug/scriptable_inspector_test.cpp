@@ -27,8 +27,6 @@ using testing::ReadBytes;
 using testing::TempFolder;
 using testing::TestScene;
 
-constexpr int kF12 = (1 << 30) | 69;
-
 // A copy of the content, so a write-back changes nothing committed.
 fs::path CopyOfContent(const TempFolder& folder) {
     fs::copy(testing::ContentFolder(), folder.path / "content", fs::copy_options::recursive);
@@ -40,7 +38,7 @@ protected:
     void Open() {
         scene.scenes().LoadNow("Main");
         scene.Step();
-        Press(kF12);
+        Press(engine::KeyCode::F12);
         Tap(*scene.scene().Find("Main/Canvas/DebugPanel/Pages/Game/Inspector"), 20);
         ASSERT_TRUE(scene.scene().Find("Main/Canvas/DebugInspector")->GetComponent<Window>()->IsOpened());
         list = scene.scene().Find("Main/Canvas/DebugInspector/Card/List")->GetComponent<ScriptableInspectorList>();
