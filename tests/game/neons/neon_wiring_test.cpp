@@ -2,7 +2,11 @@
 // cables shows, and how the light travels after a finished board and a won stage.
 #include <gtest/gtest.h>
 
+#include "engine/app/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/node.h"
 #include "game/colors/electro_color_target.h"
 #include "game/colors/electro_colors_config.h"
@@ -11,6 +15,8 @@
 #include "game/flow/segments_config.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"
+#include "game/levels/autoplay.h"
+#include "game/neons/neon_wire_path.h"
 #include "game/neons/neons_config.h"
 #include "game/neons/segment_neon_connector.h"
 #include "game/neons/segment_target_to_neon_cable.h"
@@ -167,6 +173,118 @@ TEST(StageNeonConnectionCables, AStageShowsTheSetOfItsSizeAndOnlyItsCablesLightF
         EXPECT_TRUE(cable.neonConnector()->cables()[0]->litUp()) << "the finished board's short cables stay lit";
         EXPECT_FALSE(wiring.cables[2][1]->neonConnector()->cables()[0]->litUp());
     }
+}
+
+TEST(RoundedPath, KeepsItsEndsSpacesItsPointsEvenlyAndRoundsEachCornerInsideIt) {
+    const std::vector<engine::Vec3> corners{{0, 0, 0}, {4, 0, 0}, {4, 0, 3}, {4, 2, 3}};
+    const std::vector<engine::Vec3> points = RoundedPath(corners, 0.6f, 40);
+    ASSERT_EQ(points.size(), 40u);
+    EXPECT_EQ(points.front(), corners.front());
+    EXPECT_NEAR(glm::distance(points.back(), corners.back()), 0.0f, 1e-4f);
+    const float step = glm::distance(points[0], points[1]);
+    bool rounded = false;
+    for (size_t i = 1; i < points.size(); ++i) {
+        EXPECT_NEAR(glm::distance(points[i - 1], points[i]), step, step * 0.05f) << i;
+        const engine::Vec3& p = points[i];
+        EXPECT_LE(p.x, 4.0f + 1e-4f) << "never past a corner";
+        EXPECT_LE(p.z, 3.0f + 1e-4f) << "never past a corner";
+        rounded = rounded || (p.x < 3.99f && p.z > 0.01f);
+    }
+    EXPECT_TRUE(rounded) << "the first corner is cut by a curve";
+    // A path of one corner stays there.
+    EXPECT_EQ(RoundedPath(std::vector<engine::Vec3>{{1, 2, 3}}, 0.6f, 3), std::vector<engine::Vec3>(3, engine::Vec3(1, 2, 3)));
+}
+
+// The part of a board that is played on: its floor, from the floor's underside up.
+engine::Bounds PlayArea(const SegmentView& segment) {
+    engine::Bounds floor;
+    const auto layer = engine::Layers::IndexOf("StageFloor");
+    for (engine::Renderer* renderer : segment.node().GetComponentsInChildren<engine::Renderer>(true)) {
+        if (renderer->node().layer() != layer) continue;
+        if (const engine::Mesh* mesh = renderer->DrawMesh()) floor.Encapsulate(mesh->bounds().Transformed(renderer->DrawMatrix()));
+    }
+    return floor;
+}
+
+bool Over(const engine::Bounds& area, const engine::Vec3& p) {
+    return p.x > area.min.x && p.x < area.max.x && p.z > area.min.z && p.z < area.max.z;
+}
+
+// Where the wiring is drawn, it is neither on a board shown (under its floor it is hidden) nor,
+// seen from the camera, in front of one.
+TEST(NeonWiring, RunsOffEveryBoardAndOutOfItsSightThroughAWholeStageOnTallAndWideScreens) {
+    const struct {
+        int stage;  // from 0
+        const char* name;
+    } stages[] = {{1, "stage02"}, {9, "stage10"}, {16, "stage17"}, {17, "stage18"}, {18, "stage19"}};
+    const struct {
+        int width, height;
+    } screens[] = {{540, 1170}, {1280, 720}};
+    for (const auto& stage : stages) {
+        for (const auto& screen : screens) {
+            engine::Screen::Set(screen.width, screen.height);
+            TestScene t;
+            t.store().SetInt("Stage", stage.stage);
+            engine::Scene* current = nullptr;
+            Autoplay autoplay(true, std::nullopt, [](int) {}, [&] { return current; });
+            t.scenes().LoadNow("Main");
+            current = &t.scene();
+            auto* camera = t.scene().Find("Main/MainCamera")->GetComponent<engine::Camera>();
+            camera->SetAspect(float(screen.width) / float(screen.height));
+            const std::string where = std::string(stage.name) + " at " + std::to_string(screen.width) + "x" +
+                                      std::to_string(screen.height);
+            size_t shortCablesSeen = 0;
+            int faults = 0;
+            auto check = [&](int frame) {
+                const engine::Vec3 eye = camera->node().position();
+                std::vector<engine::Bounds> boards;
+                for (SegmentView* segment : t.scene().root().GetComponentsInChildren<SegmentView>()) {
+                    boards.push_back(PlayArea(*segment));
+                }
+                std::vector<engine::SkinnedMeshRenderer*> tubes;
+                for (auto* cable : t.scene().root().GetComponentsInChildren<SegmentTargetToNeonCable>()) {
+                    if (!cable->connected) continue;
+                    auto* tube = static_cast<engine::SkinnedMeshRenderer*>(cable->cableRenderer());
+                    if (tube->node().activeInHierarchy()) tubes.push_back(tube);
+                }
+                shortCablesSeen = std::max(shortCablesSeen, tubes.size());
+                for (auto* view : t.scene().root().GetComponentsInChildren<StageNeonConnectionCableView>()) {
+                    tubes.push_back(static_cast<engine::SkinnedMeshRenderer*>(view->cableRenderer));
+                }
+                for (engine::SkinnedMeshRenderer* tube : tubes) {
+                    for (const engine::Vertex& vertex : tube->DrawMesh()->vertices) {
+                        const engine::Vec3& p = vertex.position;
+                        for (const engine::Bounds& board : boards) {
+                            const bool onBoard = Over(board, p) && p.y > board.min.y;
+                            // Above the floor's top, the point is seen where the sight line meets it.
+                            const bool inFront = p.y > board.max.y && eye.y > p.y &&
+                                                 Over(board, eye + (p - eye) * ((eye.y - board.max.y) / (eye.y - p.y)));
+                            if ((onBoard || inFront) && faults++ < 5) {
+                                ADD_FAILURE() << where << ", frame " << frame << ": " << tube->node().Path() << " at ("
+                                              << p.x << ", " << p.y << ", " << p.z << ") is "
+                                              << (onBoard ? "on" : "seen over") << " the board from (" << eye.x << ", "
+                                              << eye.y << ", " << eye.z << ")";
+                            }
+                        }
+                    }
+                }
+            };
+            int frame = 0;
+            for (; frame < 60 * 120 && autoplay.stagesWon() == 0; ++frame) {
+                autoplay.Tick(t.frameTime());
+                t.Step();
+                if (frame % 6 == 0) check(frame);
+            }
+            ASSERT_EQ(autoplay.stagesWon(), 1) << where;
+            // The glide to the sign and its sway.
+            for (int i = 0; i < 60 * 8; ++i, ++frame) {
+                t.Step();
+                if (i % 6 == 0) check(frame);
+            }
+            EXPECT_GT(shortCablesSeen, 0u) << where;
+        }
+    }
+    engine::Screen::Set(1080, 1920);
 }
 
 }  // namespace
