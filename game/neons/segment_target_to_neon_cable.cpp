@@ -74,7 +74,17 @@ void SegmentTargetToNeonCable::ActivateAndAttachToTarget(ElectroColorTarget* ele
         const engine::Vec3 target = _targetTransform->position();
         attachableTip->SetPosition({target.x, _board.min.y, _board.max.z});
     }
+    LayLinks();
     SetLitMaterial();
+}
+
+void SegmentTargetToNeonCable::LayLinks() {
+    if (!baseTip || !attachableTip || links.empty()) return;
+    if (!_board.empty) {
+        LayAlongRoundedPath(links, RouteAroundBoard(), cornerRadius);
+    } else {
+        LayAlongArc(links, baseTip->position(), attachableTip->position(), std::max(arcHeight, 0.0f));
+    }
 }
 
 void SegmentTargetToNeonCable::LitUp() {
@@ -112,13 +122,7 @@ void SegmentTargetToNeonCable::Update(float dt) {
         const bool shown = _connectedPowerBox->node().activeInHierarchy();
         if (_cableRenderer->node().activeSelf() != shown) _cableRenderer->node().SetActive(shown);
     }
-    if (baseTip && attachableTip && !links.empty()) {
-        if (!_board.empty) {
-            LayAlongRoundedPath(links, RouteAroundBoard(), cornerRadius);
-        } else {
-            LayAlongArc(links, baseTip->position(), attachableTip->position(), std::max(arcHeight, 0.0f));
-        }
-    }
+    LayLinks();
     if (_litUp) {
         _litUpDistance += dt * _neonsConfig->litUpSpeed;
         if (_cableRenderer) _cableRenderer->material().SetFloat("_Distance", _litUpDistance);

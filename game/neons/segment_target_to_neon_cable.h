@@ -56,6 +56,7 @@ public:
 private:
     void Initialize();
     void SetLitMaterial();
+    void LayLinks();
     // The corners of the way from the base tip to the free tip around the board.
     std::vector<engine::Vec3> RouteAroundBoard() const;
     // +1 when the box is led out by the board's right side, -1 by its left.

@@ -1,5 +1,8 @@
 // The wiring between boards and the sign: which box each short cable serves, which set of stage
 // cables shows, and how the light travels after a finished board and a won stage.
+#include <map>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/app/screen.h"
@@ -285,6 +288,34 @@ TEST(NeonWiring, RunsOffEveryBoardAndOutOfItsSightThroughAWholeStageOnTallAndWid
         }
     }
     engine::Screen::Set(1080, 1920);
+}
+
+// Stage 10's second board has two boxes right of its middle (blue further back, red nearer the
+// front) and one left of it.
+TEST(NeonWiring, CablesAlongOneSideOfABoardKeepTheirOwnLanesTheOneFromFurthestBackNearestTheWall) {
+    TestScene t;
+    t.store().SetInt("Stage", 9);
+    t.scenes().LoadNow("Main");
+    t.StepSeconds(3.0f);
+    std::vector<SegmentView*> segments = t.scene().root().GetComponentsInChildren<SegmentView>();
+    ASSERT_EQ(segments.size(), 2u);
+    const engine::Bounds board = PlayArea(*segments[1]);
+    // How far outside the board each cable's run along its side goes, by the colour of its box.
+    std::map<std::string, float> outside;
+    for (auto* cable : t.scene().root().GetComponentsInChildren<SegmentTargetToNeonCable>()) {
+        if (!cable->connected || cable->connectedPowerBox()->GetComponentInParent<SegmentView>() != segments[1]) continue;
+        float furthest = 0.0f;
+        for (const engine::Node* link : cable->links) {
+            furthest = std::max({furthest, link->position().x - board.max.x, board.min.x - link->position().x});
+        }
+        outside[cable->connectedPowerBox()->node().name()] = furthest;
+    }
+    ASSERT_EQ(outside.size(), 3u);
+    const float lane = 0.12f;
+    const float wall = 0.2f, clearance = 0.25f;
+    EXPECT_NEAR(outside["BoxBlue"], wall + clearance, 0.02f) << "next to the wall, outside it";
+    EXPECT_NEAR(outside["BoxRed"] - outside["BoxBlue"], lane, 0.02f);
+    EXPECT_NEAR(outside["BoxOrange"], outside["BoxBlue"], 0.02f) << "alone on its side";
 }
 
 }  // namespace
