@@ -248,6 +248,11 @@ TEST(NeonWiring, RunsOffEveryBoardAndOutOfItsSightThroughAWholeStageOnTallAndWid
                 for (auto* cable : t.scene().root().GetComponentsInChildren<SegmentTargetToNeonCable>()) {
                     if (!cable->connected) continue;
                     auto* tube = static_cast<engine::SkinnedMeshRenderer*>(cable->cableRenderer());
+                    const bool boardShown = cable->connectedPowerBox()->node().activeInHierarchy();
+                    if (tube->node().activeInHierarchy() != boardShown && faults++ < 5) {
+                        ADD_FAILURE() << where << ", frame " << frame << ": " << tube->node().Path()
+                                      << (boardShown ? " is hidden with its board in play" : " is drawn beside a hidden board");
+                    }
                     if (tube->node().activeInHierarchy()) tubes.push_back(tube);
                 }
                 shortCablesSeen = std::max(shortCablesSeen, tubes.size());
