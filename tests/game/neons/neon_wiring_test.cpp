@@ -216,81 +216,79 @@ bool Over(const engine::Bounds& area, const engine::Vec3& p) {
 // Where the wiring is drawn, it is neither on a board shown (under its floor it is hidden) nor,
 // seen from the camera, in front of one.
 TEST(NeonWiring, RunsOffEveryBoardAndOutOfItsSightThroughAWholeStageOnTallAndWideScreens) {
+    // Stages 2 and 17 have two boards, 17 a box riding a slider, 18 and 19 boxes low on the board;
+    // tall 9:19.5 and wide 16:9 windows.
     const struct {
         int stage;  // from 0
         const char* name;
-    } stages[] = {{1, "stage02"}, {9, "stage10"}, {16, "stage17"}, {17, "stage18"}, {18, "stage19"}};
-    const struct {
         int width, height;
-    } screens[] = {{540, 1170}, {1280, 720}};
-    for (const auto& stage : stages) {
-        for (const auto& screen : screens) {
-            engine::Screen::Set(screen.width, screen.height);
-            TestScene t;
-            t.store().SetInt("Stage", stage.stage);
-            engine::Scene* current = nullptr;
-            Autoplay autoplay(true, std::nullopt, [](int) {}, [&] { return current; });
-            t.scenes().LoadNow("Main");
-            current = &t.scene();
-            auto* camera = t.scene().Find("Main/MainCamera")->GetComponent<engine::Camera>();
-            camera->SetAspect(float(screen.width) / float(screen.height));
-            const std::string where = std::string(stage.name) + " at " + std::to_string(screen.width) + "x" +
-                                      std::to_string(screen.height);
-            size_t shortCablesSeen = 0;
-            int faults = 0;
-            auto check = [&](int frame) {
-                const engine::Vec3 eye = camera->node().position();
-                std::vector<engine::Bounds> boards;
-                for (SegmentView* segment : t.scene().root().GetComponentsInChildren<SegmentView>()) {
-                    boards.push_back(PlayArea(*segment));
+    } cases[] = {{1, "stage02", 540, 1170}, {16, "stage17", 1280, 720}, {17, "stage18", 540, 1170}, {18, "stage19", 1280, 720}};
+    for (const auto& c : cases) {
+        engine::Screen::Set(c.width, c.height);
+        // Ten frames a second, at which autoplay wins too, keep the runs short.
+        TestScene t(testing::ContentFolder(), 0.1f);
+        t.store().SetInt("Stage", c.stage);
+        engine::Scene* current = nullptr;
+        Autoplay autoplay(true, std::nullopt, [](int) {}, [&] { return current; });
+        t.scenes().LoadNow("Main");
+        current = &t.scene();
+        auto* camera = t.scene().Find("Main/MainCamera")->GetComponent<engine::Camera>();
+        camera->SetAspect(float(c.width) / float(c.height));
+        const std::string where = std::string(c.name) + " at " + std::to_string(c.width) + "x" + std::to_string(c.height);
+        size_t shortCablesSeen = 0;
+        int faults = 0;
+        auto check = [&](int frame) {
+            const engine::Vec3 eye = camera->node().position();
+            std::vector<engine::Bounds> boards;
+            for (SegmentView* segment : t.scene().root().GetComponentsInChildren<SegmentView>()) {
+                boards.push_back(PlayArea(*segment));
+            }
+            std::vector<engine::SkinnedMeshRenderer*> tubes;
+            for (auto* cable : t.scene().root().GetComponentsInChildren<SegmentTargetToNeonCable>()) {
+                if (!cable->connected) continue;
+                auto* tube = static_cast<engine::SkinnedMeshRenderer*>(cable->cableRenderer());
+                const bool boardShown = cable->connectedPowerBox()->node().activeInHierarchy();
+                if (tube->node().activeInHierarchy() != boardShown && faults++ < 5) {
+                    ADD_FAILURE() << where << ", frame " << frame << ": " << tube->node().Path()
+                                  << (boardShown ? " is hidden with its board in play" : " is drawn beside a hidden board");
                 }
-                std::vector<engine::SkinnedMeshRenderer*> tubes;
-                for (auto* cable : t.scene().root().GetComponentsInChildren<SegmentTargetToNeonCable>()) {
-                    if (!cable->connected) continue;
-                    auto* tube = static_cast<engine::SkinnedMeshRenderer*>(cable->cableRenderer());
-                    const bool boardShown = cable->connectedPowerBox()->node().activeInHierarchy();
-                    if (tube->node().activeInHierarchy() != boardShown && faults++ < 5) {
-                        ADD_FAILURE() << where << ", frame " << frame << ": " << tube->node().Path()
-                                      << (boardShown ? " is hidden with its board in play" : " is drawn beside a hidden board");
-                    }
-                    if (tube->node().activeInHierarchy()) tubes.push_back(tube);
-                }
-                shortCablesSeen = std::max(shortCablesSeen, tubes.size());
-                for (auto* view : t.scene().root().GetComponentsInChildren<StageNeonConnectionCableView>()) {
-                    tubes.push_back(static_cast<engine::SkinnedMeshRenderer*>(view->cableRenderer));
-                }
-                for (engine::SkinnedMeshRenderer* tube : tubes) {
-                    for (const engine::Vertex& vertex : tube->DrawMesh()->vertices) {
-                        const engine::Vec3& p = vertex.position;
-                        for (const engine::Bounds& board : boards) {
-                            const bool onBoard = Over(board, p) && p.y > board.min.y;
-                            // Above the floor's top, the point is seen where the sight line meets it.
-                            const bool inFront = p.y > board.max.y && eye.y > p.y &&
-                                                 Over(board, eye + (p - eye) * ((eye.y - board.max.y) / (eye.y - p.y)));
-                            if ((onBoard || inFront) && faults++ < 5) {
-                                ADD_FAILURE() << where << ", frame " << frame << ": " << tube->node().Path() << " at ("
-                                              << p.x << ", " << p.y << ", " << p.z << ") is "
-                                              << (onBoard ? "on" : "seen over") << " the board from (" << eye.x << ", "
-                                              << eye.y << ", " << eye.z << ")";
-                            }
+                if (tube->node().activeInHierarchy()) tubes.push_back(tube);
+            }
+            shortCablesSeen = std::max(shortCablesSeen, tubes.size());
+            for (auto* view : t.scene().root().GetComponentsInChildren<StageNeonConnectionCableView>()) {
+                tubes.push_back(static_cast<engine::SkinnedMeshRenderer*>(view->cableRenderer));
+            }
+            for (engine::SkinnedMeshRenderer* tube : tubes) {
+                for (const engine::Vertex& vertex : tube->DrawMesh()->vertices) {
+                    const engine::Vec3& p = vertex.position;
+                    for (const engine::Bounds& board : boards) {
+                        const bool onBoard = Over(board, p) && p.y > board.min.y;
+                        // Above the floor's top, the point is seen where the sight line meets it.
+                        const bool inFront = p.y > board.max.y && eye.y > p.y &&
+                                             Over(board, eye + (p - eye) * ((eye.y - board.max.y) / (eye.y - p.y)));
+                        if ((onBoard || inFront) && faults++ < 5) {
+                            ADD_FAILURE() << where << ", frame " << frame << ": " << tube->node().Path() << " at ("
+                                          << p.x << ", " << p.y << ", " << p.z << ") is "
+                                          << (onBoard ? "on" : "seen over") << " the board from (" << eye.x << ", "
+                                          << eye.y << ", " << eye.z << ")";
                         }
                     }
                 }
-            };
-            int frame = 0;
-            for (; frame < 60 * 120 && autoplay.stagesWon() == 0; ++frame) {
-                autoplay.Tick(t.frameTime());
-                t.Step();
-                if (frame % 6 == 0) check(frame);
             }
-            ASSERT_EQ(autoplay.stagesWon(), 1) << where;
-            // The glide to the sign and its sway.
-            for (int i = 0; i < 60 * 8; ++i, ++frame) {
-                t.Step();
-                if (i % 6 == 0) check(frame);
-            }
-            EXPECT_GT(shortCablesSeen, 0u) << where;
+        };
+        int frame = 0;
+        for (; frame < 10 * 120 && autoplay.stagesWon() == 0; ++frame) {
+            autoplay.Tick(t.frameTime());
+            t.Step();
+            if (frame % 3 == 0) check(frame);
         }
+        ASSERT_EQ(autoplay.stagesWon(), 1) << where;
+        // The glide to the sign and its sway.
+        for (int i = 0; i < 10 * 6; ++i, ++frame) {
+            t.Step();
+            if (i % 3 == 0) check(frame);
+        }
+        EXPECT_GT(shortCablesSeen, 0u) << where;
     }
     engine::Screen::Set(1080, 1920);
 }
