@@ -3,7 +3,9 @@
 for each number of segments from 1 to 4, each cable running from a bundle of short cables behind its
 segment to the foot of the sign) and content/prefabs/neon_cable_short.json (one short cable).
 
-Segments stand SEGMENT_STEP apart along x (configs/segments); the sign stands at SIGN (configs/neons).
+Segments stand SEGMENT_STEP apart along x, centred on x = 0 (configs/segments); the sign stands at
+SIGN_FOOT (configs/neons). Each short cable is led around its board when the game lays it, so it
+needs links enough to bend smoothly round the board's corners.
 Run again after moving either: scripts/make_neon_wiring.py
 """
 import os
@@ -18,7 +20,7 @@ CONNECTOR = (0.0, 1.15, 7.55)  # behind the board's far wall, above it
 SIGN_FOOT = (0.0, 0.75, 10.75)
 SHORT_CABLES = 5  # a bundle serves boxes up to this many
 STAGE_BONES = 14
-SHORT_LINKS = 10
+SHORT_LINKS = 48
 
 
 def short_cable():
@@ -27,7 +29,8 @@ def short_cable():
         "name": "ShortCable",
         "layer": "Neon",
         "components": [{"type": "SegmentTargetToNeonCable", "fields": {
-            "baseTip": "Base", "attachableTip": "Tip", "links": links, "arcHeight": 1.2}}],
+            "baseTip": "Base", "attachableTip": "Tip", "links": links, "arcHeight": 1.2,
+            "wallClearance": 0.25, "laneSpacing": 0.12, "cornerRadius": 0.6}}],
         "children": [{"name": "Base"}, {"name": "Tip"}] + [{"name": n} for n in links] + [
             {"name": "Tube", "components": [{"type": "SkinnedMeshRenderer", "fields": {
                 "bones": ["../" + n for n in links], "radius": 0.045, "sides": 8, "smoothing": 3,
@@ -37,7 +40,7 @@ def short_cable():
 
 
 def stage_cable(index, count):
-    x = index * SEGMENT_STEP
+    x = (index - (count - 1) / 2) * SEGMENT_STEP
     spread = 0.9
     end_x = SIGN_FOOT[0] + (index - (count - 1) / 2) * spread
     bones = ["Bones/B%d" % i for i in range(STAGE_BONES)]

@@ -1,8 +1,15 @@
 // The wiring between boards and the sign: which box each short cable serves, which set of stage
 // cables shows, and how the light travels after a finished board and a won stage.
+#include <map>
+#include <string>
+
 #include <gtest/gtest.h>
 
+#include "engine/app/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/node.h"
 #include "game/colors/electro_color_target.h"
 #include "game/colors/electro_colors_config.h"
@@ -11,6 +18,8 @@
 #include "game/flow/segments_config.h"
 #include "game/flow/segments_controller.h"
 #include "game/flow/stages_controller.h"
+#include "game/levels/autoplay.h"
+#include "game/neons/neon_wire_path.h"
 #include "game/neons/neons_config.h"
 #include "game/neons/segment_neon_connector.h"
 #include "game/neons/segment_target_to_neon_cable.h"
@@ -167,6 +176,149 @@ TEST(StageNeonConnectionCables, AStageShowsTheSetOfItsSizeAndOnlyItsCablesLightF
         EXPECT_TRUE(cable.neonConnector()->cables()[0]->litUp()) << "the finished board's short cables stay lit";
         EXPECT_FALSE(wiring.cables[2][1]->neonConnector()->cables()[0]->litUp());
     }
+}
+
+TEST(RoundedPath, KeepsItsEndsSpacesItsPointsEvenlyAndRoundsEachCornerInsideIt) {
+    const std::vector<engine::Vec3> corners{{0, 0, 0}, {4, 0, 0}, {4, 0, 3}, {4, 2, 3}};
+    const std::vector<engine::Vec3> points = RoundedPath(corners, 0.6f, 40);
+    ASSERT_EQ(points.size(), 40u);
+    EXPECT_EQ(points.front(), corners.front());
+    EXPECT_NEAR(glm::distance(points.back(), corners.back()), 0.0f, 1e-4f);
+    const float step = glm::distance(points[0], points[1]);
+    bool rounded = false;
+    for (size_t i = 1; i < points.size(); ++i) {
+        EXPECT_NEAR(glm::distance(points[i - 1], points[i]), step, step * 0.05f) << i;
+        const engine::Vec3& p = points[i];
+        EXPECT_LE(p.x, 4.0f + 1e-4f) << "never past a corner";
+        EXPECT_LE(p.z, 3.0f + 1e-4f) << "never past a corner";
+        rounded = rounded || (p.x < 3.99f && p.z > 0.01f);
+    }
+    EXPECT_TRUE(rounded) << "the first corner is cut by a curve";
+    // A path of one corner stays there.
+    EXPECT_EQ(RoundedPath(std::vector<engine::Vec3>{{1, 2, 3}}, 0.6f, 3), std::vector<engine::Vec3>(3, engine::Vec3(1, 2, 3)));
+}
+
+// The part of a board that is played on: its floor, from the floor's underside up.
+engine::Bounds PlayArea(const SegmentView& segment) {
+    engine::Bounds floor;
+    const auto layer = engine::Layers::IndexOf("StageFloor");
+    for (engine::Renderer* renderer : segment.node().GetComponentsInChildren<engine::Renderer>(true)) {
+        if (renderer->node().layer() != layer) continue;
+        if (const engine::Mesh* mesh = renderer->DrawMesh()) floor.Encapsulate(mesh->bounds().Transformed(renderer->DrawMatrix()));
+    }
+    return floor;
+}
+
+bool Over(const engine::Bounds& area, const engine::Vec3& p) {
+    return p.x > area.min.x && p.x < area.max.x && p.z > area.min.z && p.z < area.max.z;
+}
+
+// Where the wiring is drawn, it is neither on a board shown (under its floor it is hidden) nor,
+// seen from the camera, in front of one.
+TEST(NeonWiring, RunsOffEveryBoardAndOutOfItsSightThroughAWholeStageOnTallAndWideScreens) {
+    // Stages 2 and 17 have two boards, 17 a box riding a slider, 18 and 19 boxes low on the board;
+    // tall 9:19.5 and wide 16:9 windows.
+    const struct {
+        int stage;  // from 0
+        const char* name;
+        int width, height;
+    } cases[] = {{1, "stage02", 540, 1170}, {16, "stage17", 1280, 720}, {17, "stage18", 540, 1170}, {18, "stage19", 1280, 720}};
+    for (const auto& c : cases) {
+        engine::Screen::Set(c.width, c.height);
+        // Ten frames a second, at which autoplay wins too, keep the runs short.
+        TestScene t(testing::ContentFolder(), 0.1f);
+        t.store().SetInt("Stage", c.stage);
+        engine::Scene* current = nullptr;
+        Autoplay autoplay(true, std::nullopt, [](int) {}, [&] { return current; });
+        t.scenes().LoadNow("Main");
+        current = &t.scene();
+        auto* camera = t.scene().Find("Main/MainCamera")->GetComponent<engine::Camera>();
+        camera->SetAspect(float(c.width) / float(c.height));
+        const std::string where = std::string(c.name) + " at " + std::to_string(c.width) + "x" + std::to_string(c.height);
+        size_t shortCablesSeen = 0;
+        int faults = 0;
+        auto check = [&](int frame) {
+            const engine::Vec3 eye = camera->node().position();
+            std::vector<engine::Bounds> boards;
+            for (SegmentView* segment : t.scene().root().GetComponentsInChildren<SegmentView>()) {
+                boards.push_back(PlayArea(*segment));
+            }
+            std::vector<engine::SkinnedMeshRenderer*> tubes;
+            for (auto* cable : t.scene().root().GetComponentsInChildren<SegmentTargetToNeonCable>()) {
+                if (!cable->connected) continue;
+                auto* tube = static_cast<engine::SkinnedMeshRenderer*>(cable->cableRenderer());
+                const bool boardShown = cable->connectedPowerBox()->node().activeInHierarchy();
+                if (tube->node().activeInHierarchy() != boardShown && faults++ < 5) {
+                    ADD_FAILURE() << where << ", frame " << frame << ": " << tube->node().Path()
+                                  << (boardShown ? " is hidden with its board in play" : " is drawn beside a hidden board");
+                }
+                if (tube->node().activeInHierarchy()) tubes.push_back(tube);
+            }
+            shortCablesSeen = std::max(shortCablesSeen, tubes.size());
+            for (auto* view : t.scene().root().GetComponentsInChildren<StageNeonConnectionCableView>()) {
+                tubes.push_back(static_cast<engine::SkinnedMeshRenderer*>(view->cableRenderer));
+            }
+            for (engine::SkinnedMeshRenderer* tube : tubes) {
+                for (const engine::Vertex& vertex : tube->DrawMesh()->vertices) {
+                    const engine::Vec3& p = vertex.position;
+                    for (const engine::Bounds& board : boards) {
+                        const bool onBoard = Over(board, p) && p.y > board.min.y;
+                        // Above the floor's top, the point is seen where the sight line meets it.
+                        const bool inFront = p.y > board.max.y && eye.y > p.y &&
+                                             Over(board, eye + (p - eye) * ((eye.y - board.max.y) / (eye.y - p.y)));
+                        if ((onBoard || inFront) && faults++ < 5) {
+                            ADD_FAILURE() << where << ", frame " << frame << ": " << tube->node().Path() << " at ("
+                                          << p.x << ", " << p.y << ", " << p.z << ") is "
+                                          << (onBoard ? "on" : "seen over") << " the board from (" << eye.x << ", "
+                                          << eye.y << ", " << eye.z << ")";
+                        }
+                    }
+                }
+            }
+        };
+        int frame = 0;
+        for (; frame < 10 * 120 && autoplay.stagesWon() == 0; ++frame) {
+            autoplay.Tick(t.frameTime());
+            t.Step();
+            if (frame % 3 == 0) check(frame);
+        }
+        ASSERT_EQ(autoplay.stagesWon(), 1) << where;
+        // The glide to the sign and its sway.
+        for (int i = 0; i < 10 * 6; ++i, ++frame) {
+            t.Step();
+            if (i % 3 == 0) check(frame);
+        }
+        EXPECT_GT(shortCablesSeen, 0u) << where;
+    }
+    engine::Screen::Set(1080, 1920);
+}
+
+// Stage 10's second board has two boxes right of its middle (blue further back, red nearer the
+// front) and one left of it.
+TEST(NeonWiring, CablesAlongOneSideOfABoardKeepTheirOwnLanesTheOneFromFurthestBackNearestTheWall) {
+    TestScene t;
+    t.store().SetInt("Stage", 9);
+    t.scenes().LoadNow("Main");
+    t.StepSeconds(3.0f);
+    std::vector<SegmentView*> segments = t.scene().root().GetComponentsInChildren<SegmentView>();
+    ASSERT_EQ(segments.size(), 2u);
+    const engine::Bounds board = PlayArea(*segments[1]);
+    // How far outside the board each cable's run along its side goes, by the colour of its box.
+    std::map<std::string, float> outside;
+    for (auto* cable : t.scene().root().GetComponentsInChildren<SegmentTargetToNeonCable>()) {
+        if (!cable->connected || cable->connectedPowerBox()->GetComponentInParent<SegmentView>() != segments[1]) continue;
+        float furthest = 0.0f;
+        for (const engine::Node* link : cable->links) {
+            furthest = std::max({furthest, link->position().x - board.max.x, board.min.x - link->position().x});
+        }
+        outside[cable->connectedPowerBox()->node().name()] = furthest;
+    }
+    ASSERT_EQ(outside.size(), 3u);
+    const float lane = 0.12f;
+    const float wall = 0.2f, clearance = 0.25f;
+    EXPECT_NEAR(outside["BoxBlue"], wall + clearance, 0.02f) << "next to the wall, outside it";
+    EXPECT_NEAR(outside["BoxRed"] - outside["BoxBlue"], lane, 0.02f);
+    EXPECT_NEAR(outside["BoxOrange"], outside["BoxBlue"], 0.02f) << "alone on its side";
 }
 
 }  // namespace
