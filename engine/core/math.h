@@ -19,6 +19,10 @@ struct Color {
     Vec4 ToVec4() const { return {r, g, b, a}; }
 };
 
+// The world's axes: y up, z forward.
+inline const Vec3 kWorldUp(0.0f, 1.0f, 0.0f);
+inline const Vec3 kWorldForward(0.0f, 0.0f, 1.0f);
+
 inline Quat QuatFromEulerDegrees(const Vec3& degrees) { return Quat(glm::radians(degrees)); }
 inline Vec3 EulerDegrees(const Quat& q) { return glm::degrees(glm::eulerAngles(q)); }
 

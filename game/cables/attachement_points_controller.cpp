@@ -15,15 +15,6 @@ namespace wirecity {
 
 ENGINE_REGISTER_COMPONENT(AttachementPointsController);
 
-namespace {
-
-float SquaredDistance(const engine::Vec3& a, const engine::Vec3& b) {
-    const engine::Vec3 d = a - b;
-    return glm::dot(d, d);
-}
-
-}  // namespace
-
 void AttachementPointsController::Inject(engine::Container& container) {
     _config = &container.Require<AttachementPointsConfig>(*this);
     _cableConfig = &container.Require<CableConfig>(*this);
@@ -60,9 +51,9 @@ bool AttachementPointsController::IsWithinReach(const AttachementPoint& point, c
     const engine::Vec3 floorCheckOffset = _config->floorCheckOffset;
     const float displacement = _cableConfig->floorMovementDisplacement;
     const engine::Vec3 position = point.GetConnectPosition();
-    return SquaredDistance(position, target + engine::Vec3(0.0f, 0.0f, 1.0f) * displacement) <= reach ||
-           SquaredDistance(position, target + floorCheckOffset) <= reach ||
-           SquaredDistance(position, target) <= reach;
+    return glm::distance2(position, target + engine::Vec3(0.0f, 0.0f, 1.0f) * displacement) <= reach ||
+           glm::distance2(position, target + floorCheckOffset) <= reach ||
+           glm::distance2(position, target) <= reach;
 }
 
 void AttachementPointsController::OnTargetPointChanged(CableTipView* tip, engine::Vec3 target) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -25,9 +26,7 @@ void CableTipView::Reflect(engine::FieldVisitor& v) {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 const engine::Vec3 kUp(0.0f, 1.0f, 0.0f);
-const engine::Vec3 kForward(0.0f, 0.0f, 1.0f);
 
 // Normalised linear interpolation along the shorter arc, t clamped to [0, 1].
 engine::Quat NLerp(const engine::Quat& from, engine::Quat to, float t) {
@@ -77,18 +76,18 @@ void CableTipView::DisableMovement() {
 
 engine::Quat CableTipView::Turned(const engine::Quat& rotation) const {
     // The plug faces the other way: a half turn about the goal's own x axis.
-    return reverseRotation ? rotation * glm::angleAxis(kPi, engine::Vec3(1.0f, 0.0f, 0.0f)) : rotation;
+    return reverseRotation ? rotation * glm::angleAxis(std::numbers::pi_v<float>, engine::Vec3(1.0f, 0.0f, 0.0f)) : rotation;
 }
 
 void CableTipView::SetMovePoint(const engine::Vec3& targetPosition, const engine::Vec3& surfaceNormal) {
     const float floorDisplacement = _config->floorMovementDisplacement;
     const float wallDisplacement = _config->wallMovementDisplacement;
     const bool overFloor = glm::dot(surfaceNormal, kUp) >= 0.5f;
-    const engine::Vec3 goal = overFloor ? targetPosition + kForward * floorDisplacement
+    const engine::Vec3 goal = overFloor ? targetPosition + engine::kWorldForward * floorDisplacement
                                         : targetPosition + kUp * wallDisplacement;
     _targetPosition = goal;
     const engine::Vec3 d = goal - _transformCached->position();
-    const float yaw = std::atan2(d.x, d.z) + (reverseRotation ? kPi : 0.0f);
+    const float yaw = std::atan2(d.x, d.z) + (reverseRotation ? std::numbers::pi_v<float> : 0.0f);
     _targetRotation = glm::angleAxis(yaw, kUp);
 }
 

@@ -47,7 +47,6 @@ public:
     static constexpr const char* kOverrideLevelKey = "DEBUG_OVERRIDELEVEL";
     static constexpr const char* kSimpleLevelsKey = "DEBUG_SIMPLELEVELS";
     static constexpr const char* kNeonSignKey = "DEBUG_NEONSIGN";
-    static constexpr const char* kNeonCameraKey = "DEBUG_NEONCAMERA";
     static constexpr const char* kNoBlingKey = "DEBUG_NOBLING";
     static constexpr const char* kOldMixColorKey = "DEBUG_OLDMIXCOLOR";
 

@@ -26,7 +26,7 @@ ENGINE_REGISTER_COMPONENT(ScriptableInspectorWindow);
 
 namespace {
 
-void Show(engine::Label* label, std::string text) {
+void ShowText(engine::Label* label, std::string text) {
     if (label) label->text = std::move(text);
 }
 
@@ -44,7 +44,7 @@ void ScriptableInspectorNameWidget::Reflect(engine::FieldVisitor& v) {
 void ScriptableInspectorNameWidget::Setup(ScriptableInspectorList& list, engine::Asset& asset) {
     _list = &list;
     _asset = &asset;
-    Show(label, asset.resourcePath());
+    ShowText(label, asset.resourcePath());
     if (saveButton) saveButton->onClick.Subscribe<&ScriptableInspectorNameWidget::OnSaveClicked>(this);
 }
 
@@ -68,8 +68,8 @@ void ScriptableInspectorFieldWidget::Setup(ScriptableInspectorList& list, engine
     _asset = &asset;
     _pointer = fieldText.pointer;
     _shownValue = fieldText.editable ? fieldText.text : fieldText.kind;
-    Show(label, _pointer.substr(1));
-    Show(message, "");
+    ShowText(label, _pointer.substr(1));
+    ShowText(message, "");
     if (!field) return;
     field->SetTextWithoutNotify(_shownValue);
     field->interactable = fieldText.editable;
@@ -87,11 +87,11 @@ void ScriptableInspectorFieldWidget::OnValueChanged(const std::string& text) {
     if (!_asset) return;
     engine::FieldTextEdit edit = engine::SetFieldFromText(ReflectOf(*_asset), _pointer, text, scene().resources());
     if (!edit.applied) {
-        Show(message, "Refused: " + edit.message);
+        ShowText(message, "Refused: " + edit.message);
         return;
     }
     _shownValue = text;
-    Show(message, "");
+    ShowText(message, "");
     _list->RecordEdit(*_asset, _pointer, std::move(edit.value));
 }
 
@@ -156,7 +156,7 @@ void ScriptableInspectorList::ShowPage(int page) {
     }
     if (nextPageButton) nextPageButton->interactable = _page + 1 < pageCount();
     if (previousPageButton) previousPageButton->interactable = _page > 0;
-    Show(pageLabel, std::to_string(_page + 1) + " / " + std::to_string(pageCount()));
+    ShowText(pageLabel, std::to_string(_page + 1) + " / " + std::to_string(pageCount()));
 }
 
 void ScriptableInspectorList::RecordEdit(engine::Asset& asset, const std::string& pointer,
@@ -206,7 +206,7 @@ bool ScriptableInspectorList::Save(engine::Asset& asset) {
 
 void ScriptableInspectorList::ShowStatus(const std::string& text) {
     engine::Log::Info("ScriptableInspector: " + text);
-    Show(statusLabel, text);
+    ShowText(statusLabel, text);
 }
 
 void ScriptableInspectorWindow::Awake() {

@@ -10,6 +10,7 @@
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_config.h"
 #include "game/flow/stages_controller.h"
+#include "game/neons/neons_config.h"
 #include "game/services/ads_controller.h"
 
 namespace wirecity {
@@ -36,7 +37,7 @@ void SegmentsController::OnDestroy() {
     if (_currentSegmentView) _currentSegmentView->AllTargetsAchieved.Unsubscribe<&SegmentsController::OnAllTargetsAchieved>(this);
 }
 
-bool SegmentsController::IsNeonCameraDebug() const { return _store->HasKey("DEBUG_NEONCAMERA"); }
+bool SegmentsController::IsNeonCameraDebug() const { return _store->HasKey(kNeonCameraKey); }
 
 void SegmentsController::OnStageSpawnRequested(int stageId, StageConfig* stageConfig) {
     // The old build goes, with no finish reported for its current segment.

@@ -27,17 +27,6 @@ namespace wirecity {
 
 ENGINE_REGISTER_COMPONENT(InputController);
 
-namespace {
-
-const engine::Vec3 kForward(0.0f, 0.0f, 1.0f);
-
-float SquaredDistance(const engine::Vec3& a, const engine::Vec3& b) {
-    const engine::Vec3 d = a - b;
-    return glm::dot(d, d);
-}
-
-}  // namespace
-
 void InputController::Inject(engine::Container& container) {
     _config = &container.Require<InputConfig>(*this);
     _cableConfig = &container.Require<CableConfig>(*this);
@@ -131,7 +120,7 @@ void InputController::HandleRaycasts(float dt) {
 void InputController::SetTargetPoint(const engine::Vec3& point, const engine::Vec3& normal) {
     const float normalOffset = _config->raycastNormalOffset;
     const float forwardOffset = _config->targetPointForwardOffset;
-    _targetMovePoint = point + normal * normalOffset + kForward * forwardOffset;
+    _targetMovePoint = point + normal * normalOffset + engine::kWorldForward * forwardOffset;
     _inputNormal = normal;
 }
 
@@ -142,7 +131,7 @@ void InputController::SearchForClosestTips() {
     for (CableTipView* tip : _cableTipsOnSegment) {
         const AttachementPoint* point = tip->attachementPoint;
         if (!point || !point->CanPickUp()) continue;
-        float d = SquaredDistance(tip->GetGrabPosition(), _hitPoint);
+        float d = glm::distance2(tip->GetGrabPosition(), _hitPoint);
         if (point->IsAttached()) d += penalty * penalty;
         if (d < best && d <= reach * reach) {
             _selectedView = tip;

@@ -18,7 +18,6 @@ ENGINE_REGISTER_COMPONENT(NeonController);
 
 namespace {
 constexpr const char* kNeonSignKey = "DEBUG_NEONSIGN";
-constexpr const char* kNeonCameraKey = "DEBUG_NEONCAMERA";
 }  // namespace
 
 void NeonController::Inject(engine::Container& container) {

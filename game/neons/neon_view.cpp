@@ -44,7 +44,7 @@ void NeonView::Initialize(const std::vector<ElectroColorConfig*>* overrideColors
     _isHidden = false;
     _isLitUp = false;
     _litPartsAmount = 0;
-    const bool quick = noLightUpDelay || (_store && _store->HasKey("DEBUG_NEONCAMERA"));
+    const bool quick = noLightUpDelay || (_store && _store->HasKey(kNeonCameraKey));
     const float speed = _config ? _config->lightUpAnimationSpeed : 0.0f;
     for (float& delay : _colorDelays) {
         if (quick) {

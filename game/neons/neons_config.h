@@ -9,6 +9,9 @@
 
 namespace wirecity {
 
+// Stored by the debug panel's switch: every board's end then shows its neon sign.
+inline constexpr const char* kNeonCameraKey = "DEBUG_NEONCAMERA";
+
 // One neon sign: its name and the template whose root carries its NeonView.
 class NeonConfig final : public engine::Asset {
 public:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/data/load_error.h"
 #include "engine/scene/container.h"
@@ -18,7 +19,6 @@ ENGINE_REGISTER_COMPONENT(PoweredObstacleMoving);
 ENGINE_REGISTER_COMPONENT(PoweredObstacleRotating);
 
 namespace {
-constexpr float kPi = 3.1415927f;
 
 float InverseLerp(float a, float b, float value) { return a == b ? 0.0f : (value - a) / (b - a); }
 
@@ -43,7 +43,7 @@ void PoweredObstacleMoving::Awake() {
     if (!movingTransform) MissingNode(*this, "movingTransform");
     const float x0 = movingTransform->localPosition().x;
     const float u = std::clamp(InverseLerp(0.0f, moveDistance, x0 - _startingDistance), 0.0f, 1.0f);
-    _startingMoveTimer = u * kPi - 1.0f;
+    _startingMoveTimer = u * std::numbers::pi_v<float> - 1.0f;
     _currentMoveTimer = _startingMoveTimer;
     _poweringConnector = GetComponentInChildren<PoweredObstacleConnector>(true);
     if (_poweringConnector) _poweringConnector->PoweredChanged.Subscribe<&PoweredObstacleMoving::OnPoweredChanged>(this);

@@ -1,3 +1,4 @@
+#include "game/neons/neons_config.h"
 #include "game/presentation/camera_controller.h"
 
 #include <algorithm>
@@ -94,7 +95,7 @@ void CameraController::OnCityHidden(DistrictConfig*) {
     if (_camera) _camera->SetEnabled(true);
 }
 
-bool CameraController::IsNeonCameraDebug() const { return _store && _store->HasKey("DEBUG_NEONCAMERA"); }
+bool CameraController::IsNeonCameraDebug() const { return _store && _store->HasKey(kNeonCameraKey); }
 
 void CameraController::ChooseFraming(const CameraFraming& framing, const engine::Vec3& origin, const char* name,
                                      bool fitToBoard) {

@@ -1,3 +1,4 @@
+#include "game/neons/neons_config.h"
 #include "game/presentation/segment_finished_particles.h"
 
 #include <algorithm>
@@ -17,7 +18,6 @@ namespace wirecity {
 ENGINE_REGISTER_COMPONENT(SegmentFinishedParticleSystemController);
 
 namespace {
-constexpr const char* kNeonCameraKey = "DEBUG_NEONCAMERA";
 }
 
 void SegmentFinishedParticleSystemController::Inject(engine::Container& container) {

@@ -26,8 +26,8 @@ using testing::kForward;
 
 // A segment with two female sockets and one male one, and a short cable whose male tips are
 // dragged in the tests.
-struct Board {
-    explicit Board(CableScene& t) : scene(t) {
+struct SocketBoard {
+    explicit SocketBoard(CableScene& t) : scene(t) {
         root = &t.scene().CreateNode("Segment");
         t.Slab("Floor", "StageFloor", 0.0f, engine::Vec3(20.0f, 0.2f, 20.0f), root);
         near = &t.Socket("Near", root, {0.0f, 0.3f, 2.0f});
@@ -56,7 +56,7 @@ struct Board {
 
 TEST(AttachementPoint, GenderComesFromThePinShownAtCreationAndPointsWithoutPinsAreFemale) {
     CableScene t;
-    Board b(t);
+    SocketBoard b(t);
     EXPECT_FALSE(b.near->IsMale());
     EXPECT_TRUE(b.male->IsMale());
     EXPECT_TRUE(CableScene::TipEnd(*b.cable).attachementPoint->IsMale());
@@ -64,7 +64,7 @@ TEST(AttachementPoint, GenderComesFromThePinShownAtCreationAndPointsWithoutPinsA
 
 TEST(AttachementPointsController, TakesTheFirstFreeSocketOfTheOtherGenderInTreeOrderNotTheNearest) {
     CableScene t;
-    Board b(t);
+    SocketBoard b(t);
     TraceCapture trace;
     // Far is nearer to the target than Near, but Near comes first in the segment.
     b.DragOver(engine::Vec3(0.2f, 0.3f, 2.0f) - kForward * t.cableConfig.floorMovementDisplacement);
@@ -108,7 +108,7 @@ TEST(AttachementPointsController, EachOfTheThreeProbesReachesASocketAndNothingBe
 
 TEST(AttachementPointsController, NeverChoosesALinkedHiddenBlockedOrOwnSocket) {
     CableScene t;
-    Board b(t);
+    SocketBoard b(t);
     CableTipView& dragged = CableScene::TipEnd(*b.cable);
     CableTipView& other = CableScene::TipStart(*b.cable);
     const engine::Vec3 overNear = b.near->GetConnectPosition();
@@ -146,7 +146,7 @@ TEST(AttachementPointsController, NeverChoosesALinkedHiddenBlockedOrOwnSocket) {
 
 TEST(AttachementPointsController, LeavingRaisesNoneOnceStayingRaisesNothingAndPickUpClears) {
     CableScene t;
-    Board b(t);
+    SocketBoard b(t);
     TraceCapture trace;
     CableTipView& tip = CableScene::TipEnd(*b.cable);
     InputController::CablePickedUp.Raise(&tip);  // nothing stored: nothing raised
@@ -164,7 +164,7 @@ TEST(AttachementPointsController, LeavingRaisesNoneOnceStayingRaisesNothingAndPi
 
 TEST(AttachementPoint, AFlightsEndLinksBothSidesAndRemovingOneLinkUnplugsBoth) {
     CableScene t;
-    Board b(t);
+    SocketBoard b(t);
     AttachementPoint& tipPoint = *CableScene::TipEnd(*b.cable).attachementPoint;
     TraceCapture trace;
     CableTipView::MagnetingFinished.Raise(&tipPoint, b.near);
@@ -197,7 +197,7 @@ TEST(AttachementPoint, AFlightsEndLinksBothSidesAndRemovingOneLinkUnplugsBoth) {
 
 TEST(AttachementPoint, ForceDetachRemovesBothLinksAndAFinishedSegmentsLinksCannotBreak) {
     CableScene t;
-    Board b(t);
+    SocketBoard b(t);
     AttachementPoint& tipPoint = *CableScene::TipEnd(*b.cable).attachementPoint;
     CableTipView::MagnetingFinished.Raise(&tipPoint, b.far);
     SegmentsController::SegmentFinished.Raise(b.segment, 0);

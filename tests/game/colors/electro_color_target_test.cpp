@@ -18,7 +18,7 @@ using ::testing::ElementsAre;
 using testing::PowerScene;
 using testing::TraceCapture;
 
-struct AchievedRecorder {
+struct TargetFinishedRecorder {
     void OnChanged(bool achieved) { seen.push_back(achieved); }
     std::vector<bool> seen;
 };
@@ -34,9 +34,9 @@ struct BoxBoard {
         box->expectedColor = t.Color(expected);
         box->node().SetName("Box");
         t.FinishSegment(root);
-        box->TargetFinishedChanged.Subscribe<&AchievedRecorder::OnChanged>(&recorder);
+        box->TargetFinishedChanged.Subscribe<&TargetFinishedRecorder::OnChanged>(&recorder);
     }
-    ~BoxBoard() { box->TargetFinishedChanged.Unsubscribe<&AchievedRecorder::OnChanged>(&recorder); }
+    ~BoxBoard() { box->TargetFinishedChanged.Unsubscribe<&TargetFinishedRecorder::OnChanged>(&recorder); }
 
     engine::Material& SlotMaterial() {
         return box->boxSkinObject()->node().GetComponentInChildren<engine::MeshRenderer>(true)->GetMaterial(0);
@@ -45,7 +45,7 @@ struct BoxBoard {
     ElectroColorSource* source;
     ElectroColorSource* other;
     ElectroColorTarget* box;
-    AchievedRecorder recorder;
+    TargetFinishedRecorder recorder;
 };
 
 TEST(ElectroColorTarget, ReportsEachChangeOfAchievedOnceAndBlinksFastThenSettles) {

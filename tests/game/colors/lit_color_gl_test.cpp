@@ -21,6 +21,7 @@
 namespace wirecity {
 namespace {
 
+using engine::testing::HueDistance;
 using testing::ContentFolder;
 using testing::TestScene;
 
@@ -36,11 +37,6 @@ float Hue(engine::Vec3 c) {
     else h = (c.x - c.y) / (hi - lo) + 4.0f;
     h *= 60.0f;
     return h < 0.0f ? h + 360.0f : h;
-}
-
-float HueDistance(float a, float b) {
-    const float d = std::fabs(a - b);
-    return std::min(d, 360.0f - d);
 }
 
 // A plane in a real window under the offscreen driver, seen from above in sunlight as the board is.

@@ -66,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // Source - cable (two tips and a body joined for good) - box, as a plugged board has it.
-struct Board {
-    explicit Board(PowerScene& t, const std::string& color = "Red") {
+struct PluggedBoard {
+    explicit PluggedBoard(PowerScene& t, const std::string& color = "Red") {
         engine::Node& root = t.scene().CreateNode("Segment");
         source = &t.Source("Source", color, &root);
         engine::Node& cable = t.scene().CreateNode("Cable", &root);
@@ -88,7 +88,7 @@ struct Board {
 
 TEST(PowerPropagation, PowerArrivesAtTheEndOfTheFrameOfTheJoinInOneRecalculation) {
     PowerScene t;
-    Board b(t);
+    PluggedBoard b(t);
     t.Step();
     EXPECT_EQ(PowerScene::IdOf(*b.box), "Black");
     TraceCapture trace;
@@ -108,7 +108,7 @@ TEST(PowerPropagation, PowerArrivesAtTheEndOfTheFrameOfTheJoinInOneRecalculation
 
 TEST(PowerPropagation, UnpluggingDarkensTheCutOffPartByTheEndOfTheFrame) {
     PowerScene t;
-    Board b(t);
+    PluggedBoard b(t);
     t.Step();
     PowerScene::Link(*b.source->baseConnector(), *b.tipA);
     PowerScene::Link(*b.tipB, *b.box);
@@ -128,7 +128,7 @@ TEST(PowerPropagation, UnpluggingDarkensTheCutOffPartByTheEndOfTheFrame) {
 
 TEST(PowerPropagation, ADestroyedCableLeavesNoJoinBehind) {
     PowerScene t;
-    Board b(t);
+    PluggedBoard b(t);
     t.Step();
     PowerScene::Link(*b.source->baseConnector(), *b.tipA);
     PowerScene::Link(*b.tipB, *b.box);

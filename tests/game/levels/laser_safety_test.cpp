@@ -14,11 +14,11 @@ namespace wirecity {
 namespace {
 
 // The game's boards woken with the game's settings and never stepped, as the level tool reads them.
-struct Board {
+struct LaserBoard {
     testing::ObstacleScene t;
     engine::Node& root;
 
-    explicit Board(const std::string& segment) : root(t.Instantiate("segments/" + segment)) {}
+    explicit LaserBoard(const std::string& segment) : root(t.Instantiate("segments/" + segment)) {}
 
     SolutionMove Move(const std::string& tip, const std::string& socket) {
         SolutionMove move;
@@ -51,7 +51,7 @@ TEST(LaserSafety, TellsWhichPlugOrdersKeepEveryCableOutOfTheActiveBeams) {
          size_t(0)},
     };
     for (const Case& c : cases) {
-        Board board(c.segment);
+        LaserBoard board(c.segment);
         std::vector<SolutionMove> moves;
         for (const auto& [tip, socket] : c.moves) moves.push_back(board.Move(tip, socket));
         const LaserSafety safety(board.root);
@@ -60,7 +60,7 @@ TEST(LaserSafety, TellsWhichPlugOrdersKeepEveryCableOutOfTheActiveBeams) {
 }
 
 TEST(LaserSafety, FindsASafeOrderWhereOneExistsAndNoneForABoardWithoutLasers) {
-    Board board("stage14_a");
+    LaserBoard board("stage14_a");
     const LaserSafety safety(board.root);
     EXPECT_EQ(safety.beamCount(), 1u);
     const auto safe = safety.SafeOrder({board.Move("CableRed/TipEnd", "BoxRed/Socket/Point"),
@@ -71,7 +71,7 @@ TEST(LaserSafety, FindsASafeOrderWhereOneExistsAndNoneForABoardWithoutLasers) {
     EXPECT_FALSE(safety.SafeOrder({board.Move("CableRed/TipEnd", "BoxRed/Socket/Point"),
                                    board.Move("CableYellow/TipEnd", "BoxYellow/Socket/Point")}));
 
-    Board plain("stage01_a");
+    LaserBoard plain("stage01_a");
     EXPECT_EQ(LaserSafety(plain.root).beamCount(), 0u);
     EXPECT_EQ(LaserSafety(plain.root).FirstUnsafeMove({plain.Move("Cable/TipEnd", "Box/Socket/Point")}), std::nullopt);
 }

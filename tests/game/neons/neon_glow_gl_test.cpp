@@ -22,9 +22,10 @@
 namespace wirecity {
 namespace {
 
+using engine::testing::HueDistance;
 using testing::TestScene;
 
-constexpr int kSize = 64;
+constexpr int kWindowSize = 64;
 
 // Hue in degrees and saturation of an 8-bit colour.
 std::pair<float, float> HueAndSaturation(float r, float g, float b) {
@@ -54,15 +55,10 @@ void AddMainCameraBloom(TestScene& scene, engine::Node& eye) {
     });
 }
 
-float HueDistance(float a, float b) {
-    const float d = std::fabs(a - b);
-    return std::min(d, 360.0f - d);
-}
-
 TEST(NeonGlowGl, ALitTubeKeepsItsColoursHueAndAnUnlitOneIsDarkGlass) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::string error;
-    auto window = engine::Window::Open("neon test", kSize, kSize, error);
+    auto window = engine::Window::Open("neon test", kWindowSize, kWindowSize, error);
     ASSERT_TRUE(window) << error;
     engine::testing::PinGraphicsDriver();
     {
@@ -96,11 +92,11 @@ TEST(NeonGlowGl, ALitTubeKeepsItsColoursHueAndAnUnlitOneIsDarkGlass) {
                     });
                 }
                 scene.Step();
-                pipeline->Render(scene.scene(), kSize, kSize);
-                const std::vector<uint8_t> pixels = pipeline->ReadPixels(kSize, kSize);
+                pipeline->Render(scene.scene(), kWindowSize, kWindowSize);
+                const std::vector<uint8_t> pixels = pipeline->ReadPixels(kWindowSize, kWindowSize);
                 // Rows from the top: the sign's tube above the middle, the cable below it.
-                const uint8_t* p = &pixels[(size_t(kSize / 2 - 7) * kSize + kSize / 2) * 4];
-                const uint8_t* q = &pixels[(size_t(kSize / 2 + 7) * kSize + kSize / 2) * 4];
+                const uint8_t* p = &pixels[(size_t(kWindowSize / 2 - 7) * kWindowSize + kWindowSize / 2) * 4];
+                const uint8_t* q = &pixels[(size_t(kWindowSize / 2 + 7) * kWindowSize + kWindowSize / 2) * 4];
                 const auto [hue, saturation] = HueAndSaturation(p[0], p[1], p[2]);
                 const auto [cableHue, cableSaturation] = HueAndSaturation(q[0], q[1], q[2]);
                 const engine::Color authored = color.neonFlat->GetColor("_Color");
