@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,7 +12,9 @@ class Scene;
 class Container;
 class Collider;
 
-// Base of everything attached to a node. Hooks default to nothing; the scene calls them.
+// Base of everything attached to a node. Hooks default to nothing; the scene calls them. A
+// per-frame hook a type leaves as it is here marks itself idle when first called, and the scene
+// stops calling it on that component.
 class Component {
 public:
     Component() = default;
@@ -28,10 +31,10 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void FixedUpdate(float) {}
-    virtual void Update(float) {}
-    virtual void LateUpdate(float) {}
-    virtual void OnEndOfFrame() {}
+    virtual void FixedUpdate(float) { MarkIdle(kFixedUpdateHook); }
+    virtual void Update(float) { MarkIdle(kUpdateHook); }
+    virtual void LateUpdate(float) { MarkIdle(kLateUpdateHook); }
+    virtual void OnEndOfFrame() { MarkIdle(kEndOfFrameHook); }
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnDestroy() {}
@@ -60,6 +63,10 @@ private:
     friend class Scene;
     friend class TemplateInstancer;
 
+    enum FrameHook : uint8_t { kFixedUpdateHook, kUpdateHook, kLateUpdateHook, kEndOfFrameHook, kFrameHooks };
+    void MarkIdle(FrameHook hook);
+    bool isIdle(FrameHook hook) const { return _idleHooks & (1u << hook); }
+
     Node* _node = nullptr;
     std::string _typeName;
     std::string _authoredFile;
@@ -70,6 +77,7 @@ private:
     bool _enableCalled = false;  // OnEnable ran and OnDisable has not yet
     bool _destroyPending = false;
     bool _destroyed = false;
+    uint8_t _idleHooks = 0;  // one bit per FrameHook
 };
 
 }  // namespace engine

@@ -25,6 +25,11 @@ std::string ComponentNodePathOf(const Component* component) { return component ?
 
 Scene& Component::scene() const { return _node->scene(); }
 
+void Component::MarkIdle(FrameHook hook) {
+    _idleHooks |= uint8_t(1u << hook);
+    if (_node) _node->scene().HookWentIdle(hook);
+}
+
 bool Component::isActiveAndEnabled() const { return _enabled && _node && _node->activeInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {

@@ -16,6 +16,8 @@ Scene::~Scene() {
     // Components end before the systems they may still talk to.
     for (Component* c : std::vector<Component*>(_components)) EndComponent(*c);
     _components.clear();
+    for (HookList& list : _hooks) list.items.clear();
+    _unstarted.clear();
     _pendingNodes.clear();
     _pendingComponents.clear();
     _root.reset();
@@ -57,6 +59,8 @@ Node& Scene::Build(std::string_view templatePath) {
 
 void Scene::Register(Component& component) {
     _components.push_back(&component);
+    for (HookList& list : _hooks) list.items.push_back(&component);
+    _unstarted.push_back(&component);
     StructureChanged();
 }
 
@@ -93,49 +97,76 @@ void Scene::Destroy(Component& component) {
     _pendingComponents.push_back(&component);
 }
 
+// A pass reads its list afresh at each step: a failed template build inside a hook takes its
+// components out at once.
 void Scene::RunStarts() {
-    const size_t count = _components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
+    const size_t count = _unstarted.size();
+    bool started = false;
+    for (size_t i = 0; i < count && i < _unstarted.size(); ++i) {
+        Component* c = _unstarted[i];
         if (c->_started || !c->_awake || c->_destroyed || !c->isActiveAndEnabled()) continue;
         c->_started = true;
+        started = true;
         c->Start();
     }
+    if (started) std::erase_if(_unstarted, [](const Component* c) { return c->_started; });
 }
 
 void Scene::RunFixedStep(float dt) {
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->FixedStep(dt);
-    const size_t count = _components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
+    const std::vector<Component*>& items = _hooks[Component::kFixedUpdateHook].items;
+    const size_t count = items.size();
+    for (size_t i = 0; i < count && i < items.size(); ++i) {
+        Component* c = items[i];
         if (c->_started && !c->_destroyed && c->isActiveAndEnabled()) c->FixedUpdate(dt);
     }
+    DropIdle(Component::kFixedUpdateHook);
 }
 
 void Scene::RunUpdate(float dt) {
     RunStarts();
-    const size_t count = _components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
+    const std::vector<Component*>& items = _hooks[Component::kUpdateHook].items;
+    const size_t count = items.size();
+    for (size_t i = 0; i < count && i < items.size(); ++i) {
+        Component* c = items[i];
         if (c->_started && !c->_destroyed && c->isActiveAndEnabled()) c->Update(dt);
     }
+    DropIdle(Component::kUpdateHook);
 }
 
 void Scene::RunLateUpdate(float dt) {
-    const size_t count = _components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
+    const std::vector<Component*>& items = _hooks[Component::kLateUpdateHook].items;
+    const size_t count = items.size();
+    for (size_t i = 0; i < count && i < items.size(); ++i) {
+        Component* c = items[i];
         if (c->_started && !c->_destroyed && c->isActiveAndEnabled()) c->LateUpdate(dt);
     }
+    DropIdle(Component::kLateUpdateHook);
 }
 
 void Scene::RunEndOfFrame() {
-    const size_t count = _components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
+    const std::vector<Component*>& items = _hooks[Component::kEndOfFrameHook].items;
+    const size_t count = items.size();
+    for (size_t i = 0; i < count && i < items.size(); ++i) {
+        Component* c = items[i];
         if (c->_awake && !c->_destroyed && c->isActiveAndEnabled()) c->OnEndOfFrame();
     }
+    DropIdle(Component::kEndOfFrameHook);
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->EndOfFrame();
+}
+
+void Scene::DropIdle(Component::FrameHook hook) {
+    HookList& list = _hooks[hook];
+    if (!list.idleFound) return;
+    list.idleFound = false;
+    std::erase_if(list.items, [hook](const Component* c) { return c->isIdle(hook); });
+}
+
+void Scene::ForgetDestroyed() {
+    const auto ended = [](const Component* c) { return c->_destroyed; };
+    std::erase_if(_components, ended);
+    for (HookList& list : _hooks) std::erase_if(list.items, ended);
+    std::erase_if(_unstarted, ended);
 }
 
 void Scene::EndComponent(Component& c) {
@@ -154,7 +185,7 @@ void Scene::EndComponent(Component& c) {
 void Scene::DestroyNow(Component& component) {
     EndComponent(component);
     Node& node = *component._node;
-    _components.erase(std::remove(_components.begin(), _components.end(), &component), _components.end());
+    ForgetDestroyed();
     auto& list = node._components;
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; }),
                list.end());
@@ -168,8 +199,7 @@ void Scene::DestroyNow(Node& node) {
         }
     };
     Ender::End(*this, node);
-    _components.erase(std::remove_if(_components.begin(), _components.end(), [](Component* c) { return c->_destroyed; }),
-                      _components.end());
+    ForgetDestroyed();
     std::unique_ptr<Node> owned = node._parent->DetachChild(node);
 }
 
@@ -195,8 +225,7 @@ void Scene::FlushDestroyed() {
         for (Node* n : tops) DestroyNow(*n);
     }
     if (_componentsRemoved) {
-        _components.erase(std::remove_if(_components.begin(), _components.end(), [](Component* c) { return c->_destroyed; }),
-                          _components.end());
+        ForgetDestroyed();
         _componentsRemoved = false;
     }
 }

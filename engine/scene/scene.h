@@ -88,8 +88,16 @@ public:
     uint64_t structureStamp() const { return _structureStamp; }
 
 private:
+    friend class Component;
     friend class Node;
     friend class TemplateInstancer;
+
+    // The components a per-frame hook still goes to, in creation order. One whose hook turns out
+    // idle leaves the list once that hook's pass is over.
+    struct HookList {
+        std::vector<Component*> items;
+        bool idleFound = false;
+    };
 
     void Register(Component& component);
     void RunLifecycle(const std::vector<Component*>& created);
@@ -97,12 +105,18 @@ private:
     void DestroyNow(Component& component);
     void EndComponent(Component& component);
     void StructureChanged() { ++_structureStamp; }
+    void HookWentIdle(Component::FrameHook hook) { _hooks[hook].idleFound = true; }
+    void DropIdle(Component::FrameHook hook);
+    // Takes ended components out of every list, before they are freed.
+    void ForgetDestroyed();
 
     std::string _name;
     Resources& _resources;
     Container _container;
     std::unique_ptr<Node> _root;
     std::vector<Component*> _components;
+    HookList _hooks[Component::kFrameHooks];
+    std::vector<Component*> _unstarted;  // in creation order
     std::vector<Node*> _pendingNodes;
     std::vector<Component*> _pendingComponents;
     std::vector<std::unique_ptr<SceneSystem>> _systems;

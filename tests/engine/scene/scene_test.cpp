@@ -203,6 +203,37 @@ TEST(Scene, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(g_calls.back(), "late.Update");
 }
 
+// Components that leave a hook alone drop out of it; the others keep creation order through
+// additions, removals and activity, and each hook's list stands apart from the others'.
+TEST(Scene, FrameHooksKeepCreationOrderAsIdleComponentsDropOut) {
+    g_calls.clear();
+    TestScene t;
+    struct LateOnly : engine::Component {
+        void LateUpdate(float) override { g_calls.push_back("late.LateUpdate"); }
+        void OnEndOfFrame() override { g_calls.push_back("late.OnEndOfFrame"); }
+    };
+    t.Spawn<Recorder>("A").label = "a";
+    t.Spawn<Other>("Idle");
+    t.Spawn<LateOnly>("Late");
+    t.Spawn<Recorder>("C").label = "c";
+    t.Step();
+    g_calls.clear();
+    t.Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "c.Update", "late.LateUpdate", "late.OnEndOfFrame"}));
+
+    g_calls.clear();
+    t.scene().Destroy(*t.scene().Find("A"));
+    t.Spawn<Recorder>("D").label = "d";
+    t.scene().Find("C")->SetActive(false);
+    t.Step();
+    t.scene().Find("C")->SetActive(true);
+    t.Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "c.OnDisable", "d.Start", "a.Update",
+                                                 "d.Update", "late.LateUpdate", "late.OnEndOfFrame", "a.OnDisable",
+                                                 "a.OnDestroy", "c.OnEnable", "c.Update", "d.Update",
+                                                 "late.LateUpdate", "late.OnEndOfFrame"}));
+}
+
 }  // namespace
 }  // namespace wirecity::testing
 
