@@ -1,6 +1,7 @@
 #include "tests/support/test_scene.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "game/flow/events/static_events.h"
 
 namespace wirecity::testing {
@@ -39,6 +41,16 @@ TestScene::~TestScene() {
     for (const std::string& held : StaticEvents::StillSubscribed()) {
         ADD_FAILURE() << "a static event still holds a handler after the scene is gone: " << held;
     }
+}
+
+engine::Camera& TestScene::LoadMainOnScreen(int width, int height, std::string_view cameraPath) {
+    engine::Screen::Set(width, height);
+    _scenes.LoadNow("Main");
+    engine::Node* eye = scene().Find(cameraPath);
+    if (!eye || !eye->GetComponent<engine::Camera>()) throw std::runtime_error("no camera at " + std::string(cameraPath));
+    engine::Camera& camera = *eye->GetComponent<engine::Camera>();
+    camera.SetAspect(float(width) / float(height));
+    return camera;
 }
 
 void TestScene::Step(int frames) {

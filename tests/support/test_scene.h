@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/app/device.h"
@@ -12,6 +13,10 @@
 #include "engine/scene/scene.h"
 #include "engine/storage/memory_store.h"
 #include "tests/support/fake_publisher_sdk.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace wirecity::testing {
 
@@ -68,6 +73,10 @@ public:
     engine::Node& Instantiate(const std::string& templatePath, engine::Node* parent = nullptr) {
         return scene().Instantiate(templatePath, parent);
     }
+
+    // Loads the main scene on a window of this size: the screen the interface lays out on (the
+    // scene starts from the reference one) and the aspect of the camera at cameraPath.
+    engine::Camera& LoadMainOnScreen(int width, int height, std::string_view cameraPath = "Main/MainCamera");
 
     void Step(int frames = 1);
     void StepSeconds(float seconds);

@@ -67,13 +67,10 @@ TEST(CityViewFraming, AfterAClaimTheNextParcelsSignsAndBuildingTopsShowClearOfTh
     for (const auto& screen : screens) {
         const std::string where = std::to_string(screen.width) + "x" + std::to_string(screen.height);
         testing::TestScene t(testing::ContentFolder(), kFrame);
-        engine::Screen::Set(screen.width, screen.height);  // after the scene, which starts from the reference size
         engine::Scene* current = nullptr;
         Autoplay autoplay(true, std::nullopt, [](int) {}, [&] { return current; });
-        t.scenes().LoadNow("Main");
+        engine::Camera* camera = &t.LoadMainOnScreen(screen.width, screen.height, "Main/City/CityCamera");
         current = &t.scene();
-        auto* camera = t.scene().Find("Main/City/CityCamera")->GetComponent<engine::Camera>();
-        camera->SetAspect(float(screen.width) / float(screen.height));
         ClaimCounter counter;
         CitiesController::ParcelClaimed.Subscribe<&ClaimCounter::OnParcelClaimed>(&counter);
         // Autoplay wins the first stage, asks for the next and claims the first parcel with a tap.

@@ -71,14 +71,11 @@ TEST(NeonStage, TheCameraShowsTheWholeSignClearOfTheInterfaceThroughItsSwayAndAt
     } cases[] = {{540, 960, false}, {540, 960, true}, {444, 960, false}, {960, 540, false}, {1280, 720, true}};
     for (const auto& c : cases) {
         TestScene t;
-        engine::Screen::Set(c.width, c.height);  // after the scene, which starts from the reference size
         t.sdk().rewardedVideoReady = c.rewardedReady;
         engine::Scene* current = nullptr;
         Autoplay autoplay(true, std::nullopt, [](int) {}, [&] { return current; });
-        t.scenes().LoadNow("Main");
+        engine::Camera* camera = &t.LoadMainOnScreen(c.width, c.height);
         current = &t.scene();
-        auto* camera = t.scene().Find("Main/MainCamera")->GetComponent<engine::Camera>();
-        camera->SetAspect(float(c.width) / float(c.height));
         for (int i = 0; i < 60 * 20 && autoplay.stagesWon() == 0; ++i) {
             autoplay.Tick(t.frameTime());
             t.Step();

@@ -224,16 +224,13 @@ TEST(NeonWiring, RunsOffEveryBoardAndOutOfItsSightThroughAWholeStageOnTallAndWid
         int width, height;
     } cases[] = {{1, "stage02", 540, 1170}, {16, "stage17", 1280, 720}, {17, "stage18", 540, 1170}, {18, "stage19", 1280, 720}};
     for (const auto& c : cases) {
-        engine::Screen::Set(c.width, c.height);
         // Ten frames a second, at which autoplay wins too, keep the runs short.
         TestScene t(testing::ContentFolder(), 0.1f);
         t.store().SetInt("Stage", c.stage);
         engine::Scene* current = nullptr;
         Autoplay autoplay(true, std::nullopt, [](int) {}, [&] { return current; });
-        t.scenes().LoadNow("Main");
+        engine::Camera* camera = &t.LoadMainOnScreen(c.width, c.height);
         current = &t.scene();
-        auto* camera = t.scene().Find("Main/MainCamera")->GetComponent<engine::Camera>();
-        camera->SetAspect(float(c.width) / float(c.height));
         const std::string where = std::string(c.name) + " at " + std::to_string(c.width) + "x" + std::to_string(c.height);
         size_t shortCablesSeen = 0;
         int faults = 0;
