@@ -51,6 +51,7 @@ void SegmentTargetToNeonCable::ResetCable() {
     _connectedPowerBox = nullptr;
     _targetTransform = nullptr;
     _board = engine::Bounds{};
+    _laidWay.clear();
     _litUp = false;
     _litUpDistance = 0.0f;
     _shutDownPhysicsTimer = _neonsConfig ? _neonsConfig->shutDownPhysicsTime : 0.0f;
@@ -68,6 +69,7 @@ void SegmentTargetToNeonCable::ActivateAndAttachToTarget(ElectroColorTarget* ele
     _connectedPowerBox = electroTarget;
     _targetTransform = electroTarget ? electroTarget->neonCableAttachementPoint : nullptr;
     _board = electroTarget ? BoardOf(*electroTarget) : engine::Bounds{};
+    _laidWay.clear();
     // On a board the free tip sets out from under the far wall, so the cable runs out along the
     // side towards its box instead of sweeping over the board from wherever it was.
     if (!_board.empty && _targetTransform && attachableTip) {
@@ -80,11 +82,17 @@ void SegmentTargetToNeonCable::ActivateAndAttachToTarget(ElectroColorTarget* ele
 
 void SegmentTargetToNeonCable::LayLinks() {
     if (!baseTip || !attachableTip || links.empty()) return;
+    // The links stay where they were laid while the way they follow stays the same.
+    std::vector<engine::Vec3> way = _board.empty
+                                        ? std::vector<engine::Vec3>{baseTip->position(), attachableTip->position()}
+                                        : RouteAroundBoard();
+    if (way == _laidWay) return;
     if (!_board.empty) {
-        LayAlongRoundedPath(links, RouteAroundBoard(), cornerRadius);
+        LayAlongRoundedPath(links, way, cornerRadius);
     } else {
-        LayAlongArc(links, baseTip->position(), attachableTip->position(), std::max(arcHeight, 0.0f));
+        LayAlongArc(links, way[0], way[1], std::max(arcHeight, 0.0f));
     }
+    _laidWay = std::move(way);
 }
 
 void SegmentTargetToNeonCable::LitUp() {

@@ -66,6 +66,7 @@ private:
 
     SegmentNeonConnector* _connector = nullptr;
     engine::Bounds _board;  // the floor and walls of the box's board; empty without one
+    std::vector<engine::Vec3> _laidWay;  // what the links were last laid along
 
     NeonsConfig* _neonsConfig = nullptr;
     std::vector<engine::RigidBody*> _allRigidbodies;
