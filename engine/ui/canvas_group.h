@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -8,6 +10,9 @@ class Node;
 // Opacity, interactivity and touch blocking for a whole panel and everything below it.
 class CanvasGroup final : public Component {
 public:
+    CanvasGroup();
+    ~CanvasGroup() override;
+
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -26,6 +31,11 @@ public:
         bool blocksRaycasts = true;
     };
     static Effect Above(const Node& node);
+
+private:
+    // Every group there is, so a question about a node compares a few nodes instead of casting
+    // every component on the way up: widgets ask it every frame.
+    static std::vector<const CanvasGroup*>& All();
 };
 
 }  // namespace engine

@@ -118,6 +118,23 @@ TEST_F(TouchTest, GroupsDecideInteractionAndBlocking) {
     }
 }
 
+// Only the groups over a node count: its own, its ancestors' at any depth, and neither a
+// sibling's nor a disabled one.
+TEST_F(TouchTest, AGroupCountsForTheNodesBelowItAndNoOthers) {
+    group->alpha = 0.5f;
+    Node& beside = scene.scene().CreateNode("Beside", &canvas->node());
+    beside.AddComponent<CanvasGroup>().alpha = 0.25f;
+    EXPECT_FLOAT_EQ(CanvasGroup::Above(under->node()).alpha, 0.5f);
+    EXPECT_FLOAT_EQ(CanvasGroup::Above(*backdrop).alpha, 1.0f);
+    Node* deep = &under->node();
+    for (int i = 0; i < 80; ++i) deep = &scene.scene().CreateNode("Deeper", deep);
+    deep->AddComponent<CanvasGroup>().alpha = 0.5f;
+    EXPECT_FLOAT_EQ(CanvasGroup::Above(*deep).alpha, 0.25f);
+    group->SetEnabled(false);
+    EXPECT_FLOAT_EQ(CanvasGroup::Above(*deep).alpha, 0.5f);
+    EXPECT_FLOAT_EQ(CanvasGroup::Above(beside).alpha, 0.25f);
+}
+
 TEST_F(TouchTest, ATouchTakenByTheInterfaceNeverReachesTheBoard) {
     backdrop->SetActive(false);
     // Began on a button: the interface owns the touch to its end, wherever it moves.
