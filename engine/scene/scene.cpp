@@ -112,54 +112,39 @@ void Scene::RunStarts() {
     if (started) std::erase_if(_unstarted, [](const Component* c) { return c->_started; });
 }
 
+// Calls one hook on the components of its list that are live, started (or only awake, for the
+// end of the frame) and active, then drops those whose hook turned out idle.
+template <class Call>
+void Scene::RunHook(Component::FrameHook hook, Call call) {
+    HookList& list = _hooks[hook];
+    const bool awakeIsEnough = hook == Component::kEndOfFrameHook;
+    const size_t count = list.items.size();
+    for (size_t i = 0; i < count && i < list.items.size(); ++i) {
+        Component* c = list.items[i];
+        if ((awakeIsEnough ? c->_awake : c->_started) && !c->_destroyed && c->isActiveAndEnabled()) call(*c);
+    }
+    if (!list.idleFound) return;
+    list.idleFound = false;
+    std::erase_if(list.items, [hook](const Component* c) { return c->isIdle(hook); });
+}
+
 void Scene::RunFixedStep(float dt) {
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->FixedStep(dt);
-    const std::vector<Component*>& items = _hooks[Component::kFixedUpdateHook].items;
-    const size_t count = items.size();
-    for (size_t i = 0; i < count && i < items.size(); ++i) {
-        Component* c = items[i];
-        if (c->_started && !c->_destroyed && c->isActiveAndEnabled()) c->FixedUpdate(dt);
-    }
-    DropIdle(Component::kFixedUpdateHook);
+    RunHook(Component::kFixedUpdateHook, [dt](Component& c) { c.FixedUpdate(dt); });
 }
 
 void Scene::RunUpdate(float dt) {
     RunStarts();
-    const std::vector<Component*>& items = _hooks[Component::kUpdateHook].items;
-    const size_t count = items.size();
-    for (size_t i = 0; i < count && i < items.size(); ++i) {
-        Component* c = items[i];
-        if (c->_started && !c->_destroyed && c->isActiveAndEnabled()) c->Update(dt);
-    }
-    DropIdle(Component::kUpdateHook);
+    RunHook(Component::kUpdateHook, [dt](Component& c) { c.Update(dt); });
 }
 
 void Scene::RunLateUpdate(float dt) {
-    const std::vector<Component*>& items = _hooks[Component::kLateUpdateHook].items;
-    const size_t count = items.size();
-    for (size_t i = 0; i < count && i < items.size(); ++i) {
-        Component* c = items[i];
-        if (c->_started && !c->_destroyed && c->isActiveAndEnabled()) c->LateUpdate(dt);
-    }
-    DropIdle(Component::kLateUpdateHook);
+    RunHook(Component::kLateUpdateHook, [dt](Component& c) { c.LateUpdate(dt); });
 }
 
 void Scene::RunEndOfFrame() {
-    const std::vector<Component*>& items = _hooks[Component::kEndOfFrameHook].items;
-    const size_t count = items.size();
-    for (size_t i = 0; i < count && i < items.size(); ++i) {
-        Component* c = items[i];
-        if (c->_awake && !c->_destroyed && c->isActiveAndEnabled()) c->OnEndOfFrame();
-    }
-    DropIdle(Component::kEndOfFrameHook);
+    RunHook(Component::kEndOfFrameHook, [](Component& c) { c.OnEndOfFrame(); });
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->EndOfFrame();
-}
-
-void Scene::DropIdle(Component::FrameHook hook) {
-    HookList& list = _hooks[hook];
-    if (!list.idleFound) return;
-    list.idleFound = false;
-    std::erase_if(list.items, [hook](const Component* c) { return c->isIdle(hook); });
 }
 
 void Scene::ForgetDestroyed() {

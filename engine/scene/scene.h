@@ -106,7 +106,8 @@ private:
     void EndComponent(Component& component);
     void StructureChanged() { ++_structureStamp; }
     void HookWentIdle(Component::FrameHook hook) { _hooks[hook].idleFound = true; }
-    void DropIdle(Component::FrameHook hook);
+    template <class Call>
+    void RunHook(Component::FrameHook hook, Call call);
     // Takes ended components out of every list, before they are freed.
     void ForgetDestroyed();
 
