@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/screen.h"
+#include "engine/app/script.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -51,6 +52,23 @@ engine::Camera& TestScene::LoadMainOnScreen(int width, int height, std::string_v
     engine::Camera& camera = *eye->GetComponent<engine::Camera>();
     camera.SetAspect(float(width) / float(height));
     return camera;
+}
+
+void TestScene::TapNode(const engine::Node& node, int frames) {
+    engine::Vec2 at{0.0f};
+    if (!engine::ScreenPositionOf(node, at)) {
+        ADD_FAILURE() << node.Path() << " is not on screen";
+        return;
+    }
+    engine::Input::InjectPointer(engine::PointerPhase::Began, at);
+    engine::Input::InjectPointer(engine::PointerPhase::Ended, at);
+    Step(frames);
+}
+
+void TestScene::PressKey(int key) {
+    engine::Input::InjectKey(key, true);
+    engine::Input::InjectKey(key, false);
+    Step(2);
 }
 
 void TestScene::Step(int frames) {

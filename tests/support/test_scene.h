@@ -78,6 +78,12 @@ public:
     // scene starts from the reference one) and the aspect of the camera at cameraPath.
     engine::Camera& LoadMainOnScreen(int width, int height, std::string_view cameraPath = "Main/MainCamera");
 
+    // A finger's tap on the node, pressed and lifted in one frame, through the input queue and
+    // the interface's touch routing, then that many frames; a node not on screen fails the test.
+    void TapNode(const engine::Node& node, int frames = 2);
+    // The key pressed and released in one frame, then two frames.
+    void PressKey(int key);
+
     void Step(int frames = 1);
     void StepSeconds(float seconds);
     float frameTime() const { return _frameTime; }

@@ -55,18 +55,8 @@ protected:
     engine::Node& panel() { return Node("DebugPanel"); }
     Window& WindowAt(const std::string& path) { return *Node(path).GetComponent<Window>(); }
     const std::string& TextOf(const std::string& button) { return Node(button + "/Text").GetComponent<engine::Label>()->text; }
-    void Tap(const std::string& path, int frames = 2) {
-        engine::Vec2 at{0.0f};
-        ASSERT_TRUE(engine::ScreenPositionOf(Node(path), at)) << path;
-        engine::Input::InjectPointer(engine::PointerPhase::Began, at);
-        engine::Input::InjectPointer(engine::PointerPhase::Ended, at);
-        scene.Step(frames);
-    }
-    void Press(int key) {
-        engine::Input::InjectKey(key, true);
-        engine::Input::InjectKey(key, false);
-        scene.Step(2);
-    }
+    void Tap(const std::string& path, int frames = 2) { scene.TapNode(Node(path), frames); }
+    void Press(int key) { scene.PressKey(key); }
     void ShowPage(int page) {
         auto& controls = *panel().GetComponent<DebugControlPanel>();
         while (controls.currentPage() < page) Tap("DebugPanel/NextPage");

@@ -44,18 +44,8 @@ protected:
         list = scene.scene().Find("Main/Canvas/DebugInspector/Card/List")->GetComponent<ScriptableInspectorList>();
         ASSERT_NE(list, nullptr);
     }
-    void Tap(engine::Node& node, int frames = 2) {
-        engine::Vec2 at{0.0f};
-        ASSERT_TRUE(engine::ScreenPositionOf(node, at)) << node.Path();
-        engine::Input::InjectPointer(engine::PointerPhase::Began, at);
-        engine::Input::InjectPointer(engine::PointerPhase::Ended, at);
-        scene.Step(frames);
-    }
-    void Press(int key) {
-        engine::Input::InjectKey(key, true);
-        engine::Input::InjectKey(key, false);
-        scene.Step(2);
-    }
+    void Tap(engine::Node& node, int frames = 2) { scene.TapNode(node, frames); }
+    void Press(int key) { scene.PressKey(key); }
     void Type(const std::string& text) {
         engine::Input::InjectText(text);
         scene.Step(2);

@@ -49,13 +49,7 @@ protected:
     engine::Button& ButtonAt(const std::string& path) { return *Node(path).GetComponent<engine::Button>(); }
     const std::string& TextAt(const std::string& path) { return Node(path).GetComponent<engine::Label>()->text; }
     // A finger's tap on the widget, through the input queue and the interface's touch routing.
-    void Tap(const std::string& path) {
-        engine::Vec2 at{0.0f};
-        ASSERT_TRUE(engine::ScreenPositionOf(Node(path), at)) << path;
-        engine::Input::InjectPointer(engine::PointerPhase::Began, at);
-        engine::Input::InjectPointer(engine::PointerPhase::Ended, at);
-        scene.Step(2);
-    }
+    void Tap(const std::string& path) { scene.TapNode(Node(path)); }
     // A finger's drag from one scene node to another over half a second.
     void Drag(const std::string& from, const std::string& to) {
         engine::Vec2 a{0.0f}, b{0.0f};
@@ -72,11 +66,7 @@ protected:
         engine::Input::InjectPointer(engine::PointerPhase::Ended, b);
         scene.Step();
     }
-    void Press(int key) {
-        engine::Input::InjectKey(key, true);
-        engine::Input::InjectKey(key, false);
-        scene.Step(2);
-    }
+    void Press(int key) { scene.PressKey(key); }
 
     TestScene scene;
 };

@@ -45,13 +45,7 @@ protected:
     T& At(const std::string& path) {
         return *Node(path).GetComponent<T>();
     }
-    void Tap(const std::string& path) {
-        engine::Vec2 at{0.0f};
-        ASSERT_TRUE(engine::ScreenPositionOf(Node(path), at)) << path;
-        engine::Input::InjectPointer(engine::PointerPhase::Began, at);
-        engine::Input::InjectPointer(engine::PointerPhase::Ended, at);
-        scene.Step(2);
-    }
+    void Tap(const std::string& path) { scene.TapNode(Node(path)); }
     SkinWidget& Widget(const std::string& page, size_t i) {
         return *At<SkinsLayout>("Skins/Card/" + page + "/Layout").spawnedWidgets().at(i);
     }
