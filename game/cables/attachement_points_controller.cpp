@@ -51,7 +51,7 @@ bool AttachementPointsController::IsWithinReach(const AttachementPoint& point, c
     const engine::Vec3 floorCheckOffset = _config->floorCheckOffset;
     const float displacement = _cableConfig->floorMovementDisplacement;
     const engine::Vec3 position = point.GetConnectPosition();
-    return glm::distance2(position, target + engine::Vec3(0.0f, 0.0f, 1.0f) * displacement) <= reach ||
+    return glm::distance2(position, target + engine::kWorldForward * displacement) <= reach ||
            glm::distance2(position, target + floorCheckOffset) <= reach ||
            glm::distance2(position, target) <= reach;
 }

@@ -26,7 +26,6 @@ void CableTipView::Reflect(engine::FieldVisitor& v) {
 
 namespace {
 
-const engine::Vec3 kUp(0.0f, 1.0f, 0.0f);
 
 // Normalised linear interpolation along the shorter arc, t clamped to [0, 1].
 engine::Quat NLerp(const engine::Quat& from, engine::Quat to, float t) {
@@ -82,13 +81,13 @@ engine::Quat CableTipView::Turned(const engine::Quat& rotation) const {
 void CableTipView::SetMovePoint(const engine::Vec3& targetPosition, const engine::Vec3& surfaceNormal) {
     const float floorDisplacement = _config->floorMovementDisplacement;
     const float wallDisplacement = _config->wallMovementDisplacement;
-    const bool overFloor = glm::dot(surfaceNormal, kUp) >= 0.5f;
+    const bool overFloor = glm::dot(surfaceNormal, engine::kWorldUp) >= 0.5f;
     const engine::Vec3 goal = overFloor ? targetPosition + engine::kWorldForward * floorDisplacement
-                                        : targetPosition + kUp * wallDisplacement;
+                                        : targetPosition + engine::kWorldUp * wallDisplacement;
     _targetPosition = goal;
     const engine::Vec3 d = goal - _transformCached->position();
     const float yaw = std::atan2(d.x, d.z) + (reverseRotation ? std::numbers::pi_v<float> : 0.0f);
-    _targetRotation = glm::angleAxis(yaw, kUp);
+    _targetRotation = glm::angleAxis(yaw, engine::kWorldUp);
 }
 
 void CableTipView::SetSnapPoint(const engine::Vec3& targetPosition, const engine::Quat& rotation) {

@@ -99,7 +99,7 @@ void CityViewCamera::FitToSigns() {
     const engine::Vec3& preferred = _parcelEye;
     // How far the signs lie ahead of the preferred eye, so that two fits compare by how large
     // they show the signs rather than by metres.
-    const engine::Vec3 forward = node().rotation() * engine::Vec3(0.0f, 0.0f, 1.0f);
+    const engine::Vec3 forward = node().forward();
     float depth = 0.0f;
     for (const engine::Vec3& p : _signCorners) depth += glm::dot(p - preferred, forward);
     depth = std::max(depth / float(_signCorners.size()), 1.0f);
@@ -129,7 +129,7 @@ void CityViewCamera::FitToSigns() {
     for (const Fit& fit : fits) nearest = std::min(nearest, fit.reach);
     const Fit* best = nullptr;
     for (const Fit& fit : fits) {
-        if (fit.reach <= nearest * _sameSize && (!best || fit.room > best->room)) best = &fit;
+        if (fit.reach <= nearest * kSameSize && (!best || fit.room > best->room)) best = &fit;
     }
     _targetPosition = best->eye.eye;
 }

@@ -43,7 +43,7 @@ private:
     std::vector<engine::Vec3> _signCorners;  // and roof corners, of the parcel shown; none for the overview
     std::vector<ViewRect> _fittedCover;
     float _fittedAspect = 0.0f;
-    static constexpr float _sameSize = 1.03f;  // fits whose reach differs by less show the signs alike
+    static constexpr float kSameSize = 1.03f;  // fits whose reach differs by less show the signs alike
 };
 
 // Tilts the city's camera a little as the device turns, where it has a gyroscope.

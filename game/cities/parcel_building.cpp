@@ -32,7 +32,7 @@ float ParcelBuildingViewMotion::LastKeyTime(const CitiesConfig& config, bool unl
 }
 
 engine::Vec3 ParcelBuildingViewMotion::PositionAt(const CitiesConfig& config, bool unlockedCurve, float time) {
-    return engine::Vec3(0.0f, 1.0f, 0.0f) * CurveOf(config, unlockedCurve).Evaluate(time) * config.moveDisance;
+    return engine::kWorldUp * CurveOf(config, unlockedCurve).Evaluate(time) * config.moveDisance;
 }
 
 void ParcelBuildingViewMotion::Place(engine::Node& node, const CitiesConfig& config, bool unlockedCurve, float time) const {

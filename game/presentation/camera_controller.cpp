@@ -1,4 +1,3 @@
-#include "game/neons/neons_config.h"
 #include "game/presentation/camera_controller.h"
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include "game/neons/neon_controller.h"
 #include "game/neons/neon_tubes.h"
 #include "game/neons/neon_view.h"
+#include "game/neons/neons_config.h"
 #include "game/presentation/board_framing.h"
 #include "game/presentation/floor_controller.h"
 #include "game/presentation/interface_cover.h"

@@ -1,4 +1,3 @@
-#include "game/neons/neons_config.h"
 #include "game/presentation/segment_finished_particles.h"
 
 #include <algorithm>
@@ -12,13 +11,11 @@
 #include "game/colors/electro_color_target.h"
 #include "game/flow/segment_view.h"
 #include "game/flow/segments_controller.h"
+#include "game/neons/neons_config.h"
 
 namespace wirecity {
 
 ENGINE_REGISTER_COMPONENT(SegmentFinishedParticleSystemController);
-
-namespace {
-}
 
 void SegmentFinishedParticleSystemController::Inject(engine::Container& container) {
     _store = &container.Require<engine::KeyValueStore>(*this);

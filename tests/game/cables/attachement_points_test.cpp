@@ -22,7 +22,6 @@ using ::testing::ElementsAre;
 using testing::CableScene;
 using testing::TraceCapture;
 
-using testing::kForward;
 
 // A segment with two female sockets and one male one, and a short cable whose male tips are
 // dragged in the tests.
@@ -32,7 +31,7 @@ struct SocketBoard {
         t.Slab("Floor", "StageFloor", 0.0f, engine::Vec3(20.0f, 0.2f, 20.0f), root);
         near = &t.Socket("Near", root, {0.0f, 0.3f, 2.0f});
         far = &t.Socket("Far", root, {0.2f, 0.3f, 2.0f});
-        male = &t.Socket("Male", root, {-2.0f, 0.3f, 2.0f}, kForward, true);
+        male = &t.Socket("Male", root, {-2.0f, 0.3f, 2.0f}, engine::kWorldForward, true);
         cable = &t.Cable("short", root, {0.0f, 0.3f, -3.0f});
         controller = &t.Spawn<AttachementPointsController>("AttachementPointsController");
         segment = &t.StartSegment(*root);
@@ -67,7 +66,7 @@ TEST(AttachementPointsController, TakesTheFirstFreeSocketOfTheOtherGenderInTreeO
     SocketBoard b(t);
     TraceCapture trace;
     // Far is nearer to the target than Near, but Near comes first in the segment.
-    b.DragOver(engine::Vec3(0.2f, 0.3f, 2.0f) - kForward * t.cableConfig.floorMovementDisplacement);
+    b.DragOver(engine::Vec3(0.2f, 0.3f, 2.0f) - engine::kWorldForward * t.cableConfig.floorMovementDisplacement);
     EXPECT_EQ(b.controller->currentClosestAttachementPoint(), b.near);
     // The male socket stands right under the target and is never taken by a male tip.
     b.DragOver(engine::Vec3(-2.0f, 0.3f, 2.0f));
@@ -84,7 +83,7 @@ TEST(AttachementPointsController, EachOfTheThreeProbesReachesASocketAndNothingBe
         bool chosen;
     };
     const Case cases[] = {
-        {"pushed forward as over a floor", kForward * 0.3f, true},
+        {"pushed forward as over a floor", engine::kWorldForward * 0.3f, true},
         {"the target itself", engine::Vec3(0.0f), true},
         {"just within reach", engine::Vec3(0.49f, 0.0f, 0.0f), true},
         {"just beyond reach", engine::Vec3(0.51f, 0.0f, 0.0f), false},
@@ -122,12 +121,12 @@ TEST(AttachementPointsController, NeverChoosesALinkedHiddenBlockedOrOwnSocket) {
 
     // Ground within 0.2 along the socket's forward axis blocks it.
     auto& wall = t.Slab("Wall", "Ground", 0.0f, engine::Vec3(1.0f, 1.0f, 0.1f), b.root);
-    wall.SetPosition(overNear + kForward * 0.05f);
+    wall.SetPosition(overNear + engine::kWorldForward * 0.05f);
     t.Step();
     EXPECT_TRUE(b.near->IsBlocked());
     b.DragOver(overNear);
     EXPECT_NE(b.controller->currentClosestAttachementPoint(), b.near) << "blocked";
-    wall.SetPosition(overNear + kForward * 0.5f);
+    wall.SetPosition(overNear + engine::kWorldForward * 0.5f);
     t.Step();
     EXPECT_FALSE(b.near->IsBlocked());
 
@@ -225,7 +224,7 @@ TEST(AttachementPointMover, SlidesWhileFreeStopsWhilePluggedAndResumesFromThere)
         m.timeOffset = 0.0f;
         m.speedMultiplier = 2.0f;
     });
-    AttachementPoint& other = t.Socket("Other", &root, {5.0f, 0.0f, 0.0f}, kForward, true);
+    AttachementPoint& other = t.Socket("Other", &root, {5.0f, 0.0f, 0.0f}, engine::kWorldForward, true);
     // sin(0) * 0.5 + 0.5 = 0.5 of the distance at the start; a quarter turn later the far end.
     t.Step();
     const float frequency = t.pointsConfig.movingFrequency;

@@ -25,9 +25,6 @@
 
 namespace wirecity::testing {
 
-inline const engine::Vec3 kUp(0.0f, 1.0f, 0.0f);
-inline const engine::Vec3 kForward(0.0f, 0.0f, 1.0f);
-
 // A headless scene for cables: the game's colours, skins and segment settings, and copies of
 // the game's cable, socket and input settings that a test may change (or put back to their
 // defaults) before building.

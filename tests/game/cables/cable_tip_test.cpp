@@ -21,8 +21,6 @@ using ::testing::ElementsAre;
 using testing::CableScene;
 using testing::TraceCapture;
 
-using testing::kForward;
-using testing::kUp;
 constexpr float kStep = 0.02f;  // one physics step per frame
 
 float Distance(const engine::Vec3& a, const engine::Vec3& b) { return glm::length(a - b); }
@@ -41,14 +39,14 @@ TEST(CableTipView, ADraggedTipNeverMovesMoreThanTheLargestStepPerPhysicsStep) {
     float largest = 0.0f;
     for (int i = 0; i < 40; ++i) {
         const engine::Vec3 before = tip.GetGrabPosition();
-        tip.SetMovePoint(engine::Vec3(-20.0f, 0.3f, 5.0f), kUp);
+        tip.SetMovePoint(engine::Vec3(-20.0f, 0.3f, 5.0f), engine::kWorldUp);
         t.Step();
         largest = std::max(largest, Distance(before, tip.GetGrabPosition()));
     }
     EXPECT_LE(largest, 0.1f + 1e-4f);
     EXPECT_GT(largest, 0.099f);
     // Near the goal the approach is a fraction of the way, under the cap.
-    tip.SetMovePoint(tip.GetGrabPosition() + engine::Vec3(1.0f, 0.0f, -0.3f), kUp);
+    tip.SetMovePoint(tip.GetGrabPosition() + engine::Vec3(1.0f, 0.0f, -0.3f), engine::kWorldUp);
     const engine::Vec3 before = tip.GetGrabPosition();
     t.Step();
     EXPECT_NEAR(Distance(before, tip.GetGrabPosition()), kStep * 1.0f, 1e-3f);
@@ -63,10 +61,10 @@ TEST(CableTipView, OverAFloorTheGoalIsPushedForwardAndOverAWallLifted) {
         engine::Vec3 goalOffset;
     };
     const Case cases[] = {
-        {kUp, kForward * 0.3f},
-        {glm::normalize(engine::Vec3(0.0f, 0.5f, 0.866f)), kForward * 0.3f},
-        {engine::Vec3(0.0f, 0.0f, -1.0f), kUp * 0.6f},
-        {glm::normalize(engine::Vec3(1.0f, 0.45f, 0.0f)), kUp * 0.6f},
+        {engine::kWorldUp, engine::kWorldForward * 0.3f},
+        {glm::normalize(engine::Vec3(0.0f, 0.5f, 0.866f)), engine::kWorldForward * 0.3f},
+        {engine::Vec3(0.0f, 0.0f, -1.0f), engine::kWorldUp * 0.6f},
+        {glm::normalize(engine::Vec3(1.0f, 0.45f, 0.0f)), engine::kWorldUp * 0.6f},
     };
     CableScene t;
     t.cableConfig = CableConfig{};
@@ -78,7 +76,7 @@ TEST(CableTipView, OverAFloorTheGoalIsPushedForwardAndOverAWallLifted) {
         EXPECT_NEAR(Distance(tip.targetPosition(), target + c.goalOffset), 0.0f, 1e-5f);
         // It faces its direction of travel, turned about the vertical only.
         const engine::Vec3 travel = tip.targetPosition() - tip.GetGrabPosition();
-        const engine::Vec3 facing = tip.targetRotation() * kForward;
+        const engine::Vec3 facing = tip.targetRotation() * engine::kWorldForward;
         EXPECT_NEAR(facing.y, 0.0f, 1e-5f);
         EXPECT_NEAR(glm::dot(facing, glm::normalize(engine::Vec3(travel.x, 0.0f, travel.z))), 1.0f, 1e-4f);
     }
@@ -90,11 +88,11 @@ TEST(CableTipView, AReversedTipFacesItsSocketWithAHalfTurnAboutTheSocketsXAxis) 
     CableTipView& tip = CableScene::TipEnd(cable);
     const engine::Quat socket = engine::QuatFromEulerDegrees({20.0f, 70.0f, 0.0f});
     tip.SetSnapPoint(engine::Vec3(1.0f), socket);
-    EXPECT_NEAR(glm::dot(tip.targetRotation() * kForward, socket * kForward), 1.0f, 1e-5f);
+    EXPECT_NEAR(glm::dot(tip.targetRotation() * engine::kWorldForward, socket * engine::kWorldForward), 1.0f, 1e-5f);
     tip.reverseRotation = true;
     tip.SetSnapPoint(engine::Vec3(1.0f), socket);
     const engine::Vec3 x(1.0f, 0.0f, 0.0f);
-    EXPECT_NEAR(glm::dot(tip.targetRotation() * kForward, socket * kForward), -1.0f, 1e-5f);
+    EXPECT_NEAR(glm::dot(tip.targetRotation() * engine::kWorldForward, socket * engine::kWorldForward), -1.0f, 1e-5f);
     EXPECT_NEAR(glm::dot(tip.targetRotation() * x, socket * x), 1.0f, 1e-5f);
 }
 
@@ -137,7 +135,7 @@ TEST(CableTipView, AReleasedTipFliesHalfASecondIntoTheSocketWhereverItHasMovedAn
     }
     EXPECT_EQ(steps, 25);
     EXPECT_NEAR(Distance(b.tip->GetGrabPosition(), b.socket->GetConnectPosition()), 0.0f, 1e-3f);
-    EXPECT_NEAR(glm::dot(b.tip->node().rotation() * kForward, b.socket->node().forward()), 1.0f, 1e-3f);
+    EXPECT_NEAR(glm::dot(b.tip->node().rotation() * engine::kWorldForward, b.socket->node().forward()), 1.0f, 1e-3f);
     EXPECT_FALSE(b.tip->body()->isKinematic);
     EXPECT_TRUE(b.tip->attachementPoint->IsAttached());
     EXPECT_TRUE(b.socket->IsAttached());
@@ -228,7 +226,7 @@ TEST(CableTipView, AnOverstretchedCablePopsOutOfItsSocket) {
     engine::Node& root = t.scene().CreateNode("Segment");
     CableView& cable = t.Cable("short", &root, {0.0f, 0.2f, 0.0f});
     CableTipView& start = CableScene::TipStart(cable);
-    AttachementPoint& socket = t.Socket("Socket", &root, start.GetGrabPosition(), -kForward);
+    AttachementPoint& socket = t.Socket("Socket", &root, start.GetGrabPosition(), -engine::kWorldForward);
     t.StartSegment(root);
     t.Step();
     CableTipView::MagnetingFinished.Raise(start.attachementPoint, &socket);
@@ -238,7 +236,7 @@ TEST(CableTipView, AnOverstretchedCablePopsOutOfItsSocket) {
     CableTipView& end = CableScene::TipEnd(cable);
     end.EnableMovement();
     for (int i = 0; i < 150 && socket.IsAttached(); ++i) {
-        end.SetMovePoint(engine::Vec3(0.0f, 0.3f, 20.0f), kUp);
+        end.SetMovePoint(engine::Vec3(0.0f, 0.3f, 20.0f), engine::kWorldUp);
         t.Step();
     }
     t.Step(2);
